@@ -1,0 +1,6 @@
+# The start routine and the root view.
+target_sources(rudaviz_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/startup.h
+  ${CMAKE_CURRENT_LIST_DIR}/startup.cpp)
+qt_target_qml_sources(rudaviz_core QML_FILES
+  RudavizEzArizi.qml)
