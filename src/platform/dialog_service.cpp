@@ -1,0 +1,47 @@
+#include "dialog_service.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+
+DialogService &DialogService::instance()
+{
+    static DialogService service;
+    return service;
+}
+
+DialogRequest *DialogService::show(DialogRequest::Spec spec)
+{
+    auto *request = new DialogRequest(std::move(spec), this);
+    connect(request, &DialogRequest::closed, this, [this, request] {
+        m_dialogs.removeOne(request);
+        Q_EMIT dialogsChanged();
+        request->deleteLater();
+    });
+    m_dialogs.append(request);
+    Q_EMIT dialogsChanged();
+    Q_EMIT opened(request);
+    return request;
+}
+
+bool DialogService::dismissTop()
+{
+    if (m_dialogs.isEmpty())
+        return false;
+    m_dialogs.last()->close();
+    return true;
+}
+
+void DialogService::clear()
+{
+    while (!m_dialogs.isEmpty())
+        m_dialogs.last()->close();
+}
+
+QCoro::Task<QVariant> untilClosed(DialogRequest *request)
+{
+    QPointer<DialogRequest> guard(request);
+    if (!guard || guard->isClosed())
+        co_return guard ? guard->result() : QVariant {};
+    const QVariant result = co_await qCoro(request, &DialogRequest::closed);
+    co_return result;
+}

@@ -1,0 +1,235 @@
+#include "navigator.h"
+
+#include "dialog_service.h"
+#include "snack_bar_queue.h"
+
+#include <QJSEngine>
+#include <QUrlQuery>
+
+namespace {
+
+QStringList pathSegments(const QString &path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+Navigator::Navigator(QObject *parent)
+    : QObject(parent)
+{
+}
+
+Navigator &Navigator::instance()
+{
+    static Navigator navigator;
+    return navigator;
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&instance(), QJSEngine::CppOwnership);
+    return &instance();
+}
+
+QUrl Navigator::pageUrl(const QString &relativePath)
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/") + relativePath);
+}
+
+void Navigator::defineRoute(const QString &pattern, const QUrl &page,
+                            RouteTransition::Kind transition, Binding binding)
+{
+    m_routes.append({ pathSegments(pattern), page, transition, std::move(binding), pattern });
+}
+
+bool Navigator::isDefined(const QString &name) const
+{
+    const QStringList segments = pathSegments(QUrl(name).path());
+    for (const Definition &route : m_routes) {
+        if (route.segments.size() != segments.size())
+            continue;
+        bool matches = true;
+        for (int i = 0; i < segments.size() && matches; ++i)
+            matches = route.segments[i].startsWith(QLatin1Char(':'))
+                    || route.segments[i] == segments[i];
+        if (matches)
+            return true;
+    }
+    return false;
+}
+
+RouteEntry *Navigator::makeNamed(const QString &name, const QVariant &arguments)
+{
+    const QUrl url(name);
+    const QStringList segments = pathSegments(url.path(QUrl::FullyEncoded));
+    for (const Definition &route : m_routes) {
+        if (route.segments.size() != segments.size())
+            continue;
+        QVariantMap parameters;
+        bool matches = true;
+        for (int i = 0; i < segments.size() && matches; ++i) {
+            const QString &want = route.segments[i];
+            const QString got = QUrl::fromPercentEncoding(segments[i].toUtf8());
+            if (want.startsWith(QLatin1Char(':')))
+                parameters.insert(want.mid(1), got);
+            else
+                matches = want == got;
+        }
+        if (!matches)
+            continue;
+        const auto queryItems = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        for (const auto &[key, value] : queryItems)
+            parameters.insert(key, value);
+        auto *entry = new RouteEntry({ name, route.pattern, parameters, arguments, route.page,
+                                       {}, route.transition },
+                                     this);
+        // The binding prepares what the page finds when it is built.
+        if (route.binding)
+            route.binding(*entry);
+        return entry;
+    }
+    return nullptr;
+}
+
+bool Navigator::isCurrent(const QString &name) const
+{
+    return current() && current()->name() == name;
+}
+
+bool Navigator::pushNamed(const QString &name, const QVariant &arguments)
+{
+    if (isCurrent(name))
+        return false;
+    RouteEntry *entry = makeNamed(name, arguments);
+    if (!entry)
+        return false;
+    apply(Push, entry);
+    return true;
+}
+
+bool Navigator::replaceNamed(const QString &name, const QVariant &arguments)
+{
+    if (isCurrent(name))
+        return false;
+    RouteEntry *entry = makeNamed(name, arguments);
+    if (!entry)
+        return false;
+    apply(Replace, entry);
+    return true;
+}
+
+bool Navigator::replaceAllNamed(const QString &name, const QVariant &arguments)
+{
+    RouteEntry *entry = makeNamed(name, arguments);
+    if (!entry)
+        return false;
+    apply(ReplaceAll, entry);
+    return true;
+}
+
+void Navigator::push(const QUrl &page, const QVariantMap &properties,
+                     RouteTransition::Kind transition)
+{
+    apply(Push, new RouteEntry({ page.fileName(), {}, {}, {}, page, properties, transition }, this));
+}
+
+void Navigator::replace(const QUrl &page, const QVariantMap &properties,
+                        RouteTransition::Kind transition)
+{
+    apply(Replace,
+          new RouteEntry({ page.fileName(), {}, {}, {}, page, properties, transition }, this));
+}
+
+void Navigator::replaceAll(const QUrl &page, const QVariantMap &properties,
+                           RouteTransition::Kind transition)
+{
+    apply(ReplaceAll,
+          new RouteEntry({ page.fileName(), {}, {}, {}, page, properties, transition }, this));
+}
+
+bool Navigator::canPop() const
+{
+    return DialogService::instance().count() > 0 || m_stack.size() > 1;
+}
+
+bool Navigator::maybePop()
+{
+    if (DialogService::instance().dismissTop())
+        return true;
+    if (m_stack.size() <= 1)
+        return false;
+    apply(Pop, nullptr);
+    return true;
+}
+
+void Navigator::back()
+{
+    if (SnackBarQueue::titled().dismissCurrent())
+        return;
+    maybePop();
+}
+
+QStringList Navigator::names() const
+{
+    QStringList result;
+    for (const RouteEntry *entry : m_stack)
+        result.append(entry->name());
+    return result;
+}
+
+void Navigator::apply(Operation op, RouteEntry *entry)
+{
+    QList<RouteEntry *> leaving;
+    switch (op) {
+    case Push:
+        break;
+    case Replace:
+    case Pop:
+        if (!m_stack.isEmpty())
+            leaving.append(m_stack.takeLast());
+        break;
+    case ReplaceAll:
+        leaving = m_stack;
+        m_stack.clear();
+        break;
+    }
+    if (entry)
+        m_stack.append(entry);
+    Q_EMIT operation(op, entry);
+    Q_EMIT stackChanged();
+    for (RouteEntry *old : leaving)
+        retire(old);
+}
+
+void Navigator::retire(RouteEntry *entry)
+{
+    entry->dispose();
+    if (!m_mirrored)
+        delete entry;
+    // else the mirror releases it once its page is gone
+}
+
+void Navigator::attachMirror()
+{
+    m_mirrored = true;
+}
+
+void Navigator::release(RouteEntry *entry)
+{
+    if (entry && !m_stack.contains(entry))
+        entry->deleteLater();
+}
+
+void Navigator::reset()
+{
+    const QList<RouteEntry *> leaving = m_stack;
+    m_stack.clear();
+    for (RouteEntry *entry : leaving) {
+        entry->dispose();
+        delete entry;
+    }
+    m_routes.clear();
+    m_mirrored = false;
+    Q_EMIT stackChanged();
+}

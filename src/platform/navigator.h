@@ -1,0 +1,102 @@
+#pragma once
+
+#include "route_entry.h"
+
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The application's one navigation stack. C++ owns the stack of RouteEntry
+// objects; the root StackView mirrors every operation it announces. Named
+// routes ("/movie-details/:id") carry their parameters and an argument, and may
+// run a binding before their page is built.
+class Navigator : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(int depth READ depth NOTIFY stackChanged)
+    Q_PROPERTY(RouteEntry *current READ current NOTIFY stackChanged)
+public:
+    enum Operation { Push, Replace, ReplaceAll, Pop };
+    Q_ENUM(Operation)
+
+    using Binding = std::function<void(RouteEntry &)>;
+
+    static Navigator &instance();
+    static Navigator *create(QQmlEngine *, QJSEngine *);
+
+    // A page file of the application's QML module, e.g. "screens/Wrapper.qml".
+    static QUrl pageUrl(const QString &relativePath);
+
+    void defineRoute(const QString &pattern, const QUrl &page,
+                     RouteTransition::Kind transition = RouteTransition::Fade,
+                     Binding binding = {});
+    bool isDefined(const QString &name) const;
+
+    // Named navigation: false when no route matches, or when the name equals
+    // the current route's (nothing happens then).
+    Q_INVOKABLE bool pushNamed(const QString &name, const QVariant &arguments = {});
+    Q_INVOKABLE bool replaceNamed(const QString &name, const QVariant &arguments = {});
+    Q_INVOKABLE bool replaceAllNamed(const QString &name, const QVariant &arguments = {});
+
+    // Direct navigation to a page with its initial properties.
+    Q_INVOKABLE void push(const QUrl &page, const QVariantMap &properties = {},
+                          RouteTransition::Kind transition = RouteTransition::Fade);
+    Q_INVOKABLE void replace(const QUrl &page, const QVariantMap &properties = {},
+                             RouteTransition::Kind transition = RouteTransition::Fade);
+    Q_INVOKABLE void replaceAll(const QUrl &page, const QVariantMap &properties = {},
+                                RouteTransition::Kind transition = RouteTransition::Fade);
+
+    // True when a dialog is shown or more than one page is stacked.
+    Q_INVOKABLE bool canPop() const;
+    // Closes the top dialog, else pops the top page; false when neither exists.
+    Q_INVOKABLE bool maybePop();
+    // The "back" of the whole application: a shown titled snack bar is closed
+    // first; otherwise the top dialog or page is closed when there is one.
+    Q_INVOKABLE void back();
+
+    int depth() const { return m_stack.size(); }
+    RouteEntry *current() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }
+    QList<RouteEntry *> stack() const { return m_stack; }
+    QStringList names() const;
+
+    // The mirror tells when a popped page has left the screen, so that its
+    // entry stays alive through the exit transition.
+    Q_INVOKABLE void attachMirror();
+    Q_INVOKABLE void release(RouteEntry *entry);
+
+    // Empties the stack and forgets every route (tests start from nothing).
+    void reset();
+
+Q_SIGNALS:
+    // entry is the new top page; null for Pop.
+    void operation(Navigator::Operation operation, RouteEntry *entry);
+    void stackChanged();
+
+private:
+    struct Definition
+    {
+        QStringList segments;
+        QUrl page;
+        RouteTransition::Kind transition;
+        Binding binding;
+        QString pattern;
+    };
+
+    explicit Navigator(QObject *parent = nullptr);
+    RouteEntry *makeNamed(const QString &name, const QVariant &arguments);
+    bool isCurrent(const QString &name) const;
+    void apply(Operation op, RouteEntry *entry);
+    void retire(RouteEntry *entry);
+
+    QList<Definition> m_routes;
+    QList<RouteEntry *> m_stack;
+    bool m_mirrored = false;
+};
