@@ -1,0 +1,37 @@
+#include "media/media_demo.h"
+
+#include "media/media_engine.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickView>
+
+int runMediaDemo(int argc, char **argv)
+{
+    MediaEngine::preferOpenGLSceneGraph();
+    QGuiApplication app(argc, argv);
+    MediaEngine::ensureInitialized();
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption demo(QStringLiteral("media-demo"),
+                                  QStringLiteral("Plays the stream or file <address>."),
+                                  QStringLiteral("address"));
+    parser.addOption(demo);
+    parser.process(app);
+    if (!parser.isSet(demo))
+        parser.showHelp(1);
+
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setInitialProperties({{QStringLiteral("source"), parser.value(demo)}});
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/media/MediaDemoPage.qml")));
+    if (view.status() != QQuickView::Ready)
+        return 1;
+    view.setTitle(QStringLiteral("RudavizEzArizi media demo"));
+    view.resize(960, 540);
+    view.show();
+    return app.exec();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <mpv/client.h>
+
+#include <atomic>
+#include <memory>
+
+class MpvCore;
+
+// Owns one mpv handle on the UI thread. mpv's wake-up callback only queues a
+// drain of the event queue on the UI thread; everything mpv reports arrives
+// as the Qt signals below. Requests are asynchronous, so no call waits for
+// the engine's core.
+class MpvController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MpvController(QObject *parent = nullptr);
+    ~MpvController() override;
+
+    bool isValid() const { return m_core != nullptr; }
+    // Why the handle could not be created; empty when valid.
+    QString creationError() const { return m_creationError; }
+    // The handle, for the render side; null once released.
+    std::shared_ptr<MpvCore> core() const { return m_core; }
+
+    // Changes arrive through propertyChanged(name, value); the value is
+    // invalid while mpv has none. format: MPV_FORMAT_FLAG or MPV_FORMAT_DOUBLE.
+    void observe(const char *name, mpv_format format);
+    // Both return the request's id, which a failure report names.
+    quint64 setEngineProperty(const char *name, const QVariant &value);
+    quint64 command(const QVariantList &arguments);
+
+    // A view's render context for this handle exists (mpv fails to load
+    // video without one).
+    bool isRenderOutputReady() const { return m_renderOutputReady; }
+    void setRenderOutputReady(bool ready);
+
+    // Stops all callbacks at once and lets go of the handle.
+    void release();
+
+signals:
+    void propertyChanged(const QByteArray &name, const QVariant &value);
+    void fileLoaded();
+    void playbackRestarted();
+    // reason: mpv_end_file_reason; errorText is set for MPV_END_FILE_REASON_ERROR.
+    void endFile(int reason, const QString &errorText);
+    void requestFailed(quint64 requestId, const QString &errorText);
+    void renderOutputReadyChanged(bool ready);
+    void released();
+
+private:
+    static void onWakeup(void *context);
+    void drainEvents();
+    void handleEvent(const mpv_event &event);
+    void handlePropertyChange(const mpv_event_property &property, quint64 id);
+    void handleLogMessage(const mpv_event_log_message &message);
+    QString describeError(int error) const;
+    quint64 nextRequestId();
+
+    struct Observed
+    {
+        QByteArray name;
+        mpv_format format;
+    };
+
+    std::shared_ptr<MpvCore> m_core;
+    QString m_creationError;
+    QList<Observed> m_observed;
+    quint64 m_lastRequestId;
+    std::atomic_bool m_drainQueued {false};
+    bool m_renderOutputReady = false;
+    // The engine's last error line, which says why a load failed.
+    QString m_lastErrorLine;
+};
