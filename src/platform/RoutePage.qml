@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Controls
+import RudavizEzArizi
+
+// The base of every page on the navigation stack: it carries its route entry
+// and hands it back to the Navigator once it has left the screen.
+Page {
+    id: page
+
+    property RouteEntry route
+
+    background: Rectangle { color: Theme.background }
+    StackView.onRemoved: Navigator.release(route)
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The push-notification service. No push service reaches this desktop build,
+// so the client here keeps what it was asked (application id, permission
+// request, opt-in state) and delivers clicks that are reported to it.
+class PushClient : public QObject
+{
+    Q_OBJECT
+public:
+    static PushClient &instance();
+
+    void initialize(const QString &appId);
+    // The answer is not waited for; a refusal sends the user to the system's
+    // notification settings when `fallbackToSettings` is set.
+    void requestPermission(bool fallbackToSettings);
+    void optIn();
+    void optOut();
+
+    bool isInitialized() const { return m_initialized; }
+    QString appId() const { return m_appId; }
+    bool permissionRequested() const { return m_permissionRequested; }
+    bool optedIn() const { return m_optedIn; }
+    void reset();
+
+private:
+    bool m_initialized = false;
+    bool m_permissionRequested = false;
+    bool m_optedIn = true;
+    QString m_appId;
+};

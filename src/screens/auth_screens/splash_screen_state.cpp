@@ -1,0 +1,71 @@
+#include "splash_screen_state.h"
+
+#include "platform/navigator.h"
+#include "platform/network_access.h"
+#include "services/app_settings.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroTimer>
+#include <QNetworkInterface>
+#include <QNetworkReply>
+#include <QPointer>
+
+namespace {
+
+std::function<bool()> &sessionCheck()
+{
+    static std::function<bool()> check = [] { return false; };
+    return check;
+}
+
+} // namespace
+
+SplashScreenState::SplashScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SplashScreenState::setSessionCheck(std::function<bool()> check)
+{
+    sessionCheck() = std::move(check);
+}
+
+void SplashScreenState::start()
+{
+    performStartupChecks();
+}
+
+QCoro::Task<> SplashScreenState::performStartupChecks()
+{
+    QPointer<SplashScreenState> self(this);
+    co_await checkConnection();
+    if (!self)
+        co_return;
+    Q_EMIT probeFinished();
+    Navigator &navigator = Navigator::instance();
+    if (!sessionCheck()()) {
+        navigator.replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")),
+                          {}, RouteTransition::FadeEaseOut);
+        co_return;
+    }
+    QTimer delay;
+    delay.setSingleShot(true);
+    delay.start(kShellDelayMs);
+    co_await delay;
+    // The splash may have been replaced meanwhile (Home pressed again).
+    if (self)
+        navigator.replace(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")), {},
+                          RouteTransition::SlideInOut);
+}
+
+QCoro::Task<> SplashScreenState::checkConnection()
+{
+    QPointer<SplashScreenState> self(this);
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    Q_UNUSED(interfaces);
+    QNetworkRequest request { QUrl(AppSettings::instance().probeUrl) };
+    request.setTransferTimeout(kProbeTimeoutMs);
+    QNetworkReply *reply = networkAccessManager().get(request);
+    co_await reply;
+    reply->deleteLater();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+// Chooses the first real screen: after a network probe, the sign-in screen
+// when there is no stored session, else the shell after a 2 s wait.
+class SplashScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    static constexpr int kShellDelayMs = 2000;
+    static constexpr int kProbeTimeoutMs = 10000;
+
+    explicit SplashScreenState(QObject *parent = nullptr);
+
+    // Whether the back-end client holds a session; start-up sets the real one.
+    static void setSessionCheck(std::function<bool()> check);
+
+    Q_INVOKABLE void start();
+
+    QCoro::Task<> performStartupChecks();
+    // Asks for the network connections and fetches the probe page; nothing
+    // either answers changes what follows.
+    QCoro::Task<> checkConnection();
+
+Q_SIGNALS:
+    void probeFinished();
+};

@@ -1,0 +1,21 @@
+#include "app_settings.h"
+
+#include "platform/env_file.h"
+
+AppSettings &AppSettings::instance()
+{
+    static AppSettings settings;
+    return settings;
+}
+
+void AppSettings::load(const EnvFile &env)
+{
+    const auto take = [&env](const char *key, QString &field) {
+        const QString name = QString::fromLatin1(key);
+        if (env.contains(name) && !env.value(name).isEmpty())
+            field = env.value(name);
+    };
+    take("PROBE_URL", probeUrl);
+    take("MANIFEST_URL", manifestUrl);
+    take("WEBSITE_URL", websiteUrl);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class EnvFile;
+
+// Addresses the client needs that are settings rather than code: each may be
+// given in the environment file, else the hosted service's own is used.
+class AppSettings
+{
+public:
+    static AppSettings &instance();
+
+    void load(const EnvFile &env);
+
+    // The public page the splash screen probes ("PROBE_URL").
+    QString probeUrl = QStringLiteral("https://www.google.com");
+    // The update manifest ("MANIFEST_URL").
+    QString manifestUrl = QStringLiteral("https://rudavizezarizi.web.app/update.json");
+    // The service's web site, base of share links ("WEBSITE_URL").
+    QString websiteUrl = QStringLiteral("https://rudavizezarizi.com");
+};

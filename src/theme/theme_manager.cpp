@@ -1,0 +1,80 @@
+#include "theme_manager.h"
+
+#include "platform/key_value_store.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPalette>
+
+ThemeManager &ThemeManager::instance()
+{
+    static ThemeManager manager;
+    return manager;
+}
+
+ThemeManager *ThemeManagerSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(&ThemeManager::instance(), QJSEngine::CppOwnership);
+    return &ThemeManager::instance();
+}
+
+ThemeManager::ThemeManager()
+{
+    const QVariant stored = KeyValueStore::instance().read(QString::fromLatin1(kStoreKey));
+    m_mode = stored.isValid() ? themeModeFromString(stored.toString()) : getSystemThemeMode();
+    m_dark = isDark();
+    if (qApp)
+        qApp->installEventFilter(this);
+}
+
+ThemeManager::ThemeMode ThemeManager::getSystemThemeMode()
+{
+    if (QGuiApplication::topLevelWindows().isEmpty())
+        return Dark;
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? Dark : Light;
+}
+
+ThemeManager::ThemeMode ThemeManager::themeModeFromString(const QString &stored)
+{
+    if (stored == QLatin1String("ThemeMode.dark"))
+        return Dark;
+    if (stored == QLatin1String("ThemeMode.light"))
+        return Light;
+    return getSystemThemeMode();
+}
+
+bool ThemeManager::isDark() const
+{
+    return m_mode == System ? getSystemThemeMode() == Dark : m_mode == Dark;
+}
+
+void ThemeManager::setTheme(AppTheme::Kind theme)
+{
+    static const char *stored[] = { "ThemeMode.light", "ThemeMode.dark", "ThemeMode.system" };
+    static const ThemeMode modes[] = { Light, Dark, System };
+    KeyValueStore::instance().write(QString::fromLatin1(kStoreKey), QString::fromLatin1(stored[theme]));
+    setMode(modes[theme]);
+}
+
+void ThemeManager::setMode(ThemeMode mode)
+{
+    if (mode != m_mode) {
+        m_mode = mode;
+        Q_EMIT themeModeChanged();
+    }
+    const bool dark = isDark();
+    if (dark != m_dark) {
+        m_dark = dark;
+        Q_EMIT darkChanged();
+    }
+}
+
+bool ThemeManager::eventFilter(QObject *watched, QEvent *event)
+{
+    // The platform's brightness only matters while following the system.
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_mode == System)
+        setMode(System);
+    return QObject::eventFilter(watched, event);
+}

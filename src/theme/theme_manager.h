@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <QQmlEngine>
+
+// The user's choice, in the order the settings list them.
+namespace AppTheme {
+Q_NAMESPACE
+QML_ELEMENT
+enum Kind { light, dark, system };
+Q_ENUM_NS(Kind)
+}
+
+// Holds the theme mode in force and keeps the user's choice under "themes".
+// `dark` is what the views draw: the mode itself, or for System the
+// platform's brightness while the application runs.
+class ThemeManager : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+public:
+    enum ThemeMode { Light, Dark, System };
+    Q_ENUM(ThemeMode)
+
+    static constexpr const char *kStoreKey = "themes";
+
+    // The process's manager, created (reading the stored choice) on first use.
+    static ThemeManager &instance();
+
+    // Reads the stored choice. The application uses instance(); a test may
+    // make one to see what a restart would find.
+    ThemeManager();
+
+    ThemeMode themeMode() const { return m_mode; }
+    bool isDark() const;
+
+    Q_INVOKABLE void setTheme(AppTheme::Kind theme);
+
+    // Light or dark from the platform once the window exists; dark before.
+    static ThemeMode getSystemThemeMode();
+    static ThemeMode themeModeFromString(const QString &stored);
+
+Q_SIGNALS:
+    void themeModeChanged();
+    void darkChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setMode(ThemeMode mode);
+
+    ThemeMode m_mode;
+    bool m_dark;
+};
+
+// QML reads the process's manager (Qt 6.4 would build its own otherwise).
+struct ThemeManagerSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(ThemeManager)
+    QML_NAMED_ELEMENT(ThemeManager)
+    QML_SINGLETON
+public:
+    static ThemeManager *create(QQmlEngine *, QJSEngine *);
+};
