@@ -38,14 +38,12 @@ QHash<QString, QString> parse(const QString &text)
 
 EnvFileError::EnvFileError(const QString &message)
     : std::runtime_error(message.toStdString())
-{
-}
+{ }
 
 EnvFile::EnvFile(QString path, QHash<QString, QString> values)
     : m_path(std::move(path))
     , m_values(std::move(values))
-{
-}
+{ }
 
 QString EnvFile::defaultPath()
 {
@@ -63,8 +61,8 @@ EnvFile EnvFile::load(const QString &path)
     if (!file.exists())
         throw EnvFileError(QStringLiteral("Environment file not found: %1").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        throw EnvFileError(QStringLiteral("Cannot read environment file %1: %2")
-                                   .arg(path, file.errorString()));
+        throw EnvFileError(
+            QStringLiteral("Cannot read environment file %1: %2").arg(path, file.errorString()));
     const QString text = QString::fromUtf8(file.readAll());
     if (text.trimmed().isEmpty())
         throw EnvFileError(QStringLiteral("Environment file is empty: %1").arg(path));
@@ -75,7 +73,6 @@ QString EnvFile::value(const QString &key) const
 {
     const auto found = m_values.constFind(key);
     if (found == m_values.constEnd())
-        throw EnvFileError(
-                QStringLiteral("Environment file %1 has no key %2").arg(m_path, key));
+        throw EnvFileError(QStringLiteral("Environment file %1 has no key %2").arg(m_path, key));
     return *found;
 }

@@ -4,18 +4,16 @@
 
 KeyValueStore::KeyValueStore()
     : KeyValueStore(defaultFilePath())
-{
-}
+{ }
 
 KeyValueStore::KeyValueStore(QString filePath)
     : m_table(std::move(filePath))
-{
-}
+{ }
 
 QString KeyValueStore::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            + QStringLiteral("/key_value_store.sqlite");
+        + QStringLiteral("/key_value_store.sqlite");
 }
 
 QVariant KeyValueStore::read(const QString &key) const

@@ -5,18 +5,16 @@
 
 PreferenceStore::PreferenceStore()
     : PreferenceStore(defaultFilePath())
-{
-}
+{ }
 
 PreferenceStore::PreferenceStore(QString filePath)
     : m_table(std::move(filePath))
-{
-}
+{ }
 
 QString PreferenceStore::defaultFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-            + QStringLiteral("/preferences.sqlite");
+        + QStringLiteral("/preferences.sqlite");
 }
 
 std::optional<double> PreferenceStore::getDouble(const QString &key) const

@@ -28,8 +28,7 @@ QString toJsonText(const QJsonValue &value)
 std::optional<QJsonValue> fromJsonText(const QString &text)
 {
     QJsonParseError error;
-    const QJsonDocument document
-            = QJsonDocument::fromJson('[' + text.toUtf8() + ']', &error);
+    const QJsonDocument document = QJsonDocument::fromJson('[' + text.toUtf8() + ']', &error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1)
         return std::nullopt;
     return document.array().first();
@@ -40,8 +39,7 @@ std::optional<QJsonValue> fromJsonText(const QString &text)
 SqliteKeyTable::SqliteKeyTable(QString filePath)
     : m_filePath(std::move(filePath))
     , m_connectionName(uniqueConnectionName())
-{
-}
+{ }
 
 SqliteKeyTable::~SqliteKeyTable()
 {
@@ -72,10 +70,10 @@ bool SqliteKeyTable::open()
     // is just as safe, only slower.
     QSqlQuery query(m_database);
     for (const char *statement : {
-                 "PRAGMA journal_mode=WAL",
-                 "PRAGMA synchronous=FULL",
-                 "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
-                 "value TEXT NOT NULL)",
+             "PRAGMA journal_mode=WAL",
+             "PRAGMA synchronous=FULL",
+             "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, "
+             "value TEXT NOT NULL)",
          }) {
         if (!query.exec(QString::fromLatin1(statement))) {
             const QString reason = query.lastError().text();

@@ -6,8 +6,7 @@
 // Start-up creates the store, opens it and installs it; a test installs its
 // own. The store stays owned by whoever created it, and a store that is
 // destroyed while installed uninstalls itself.
-template <typename Store>
-class StoreInstance
+template <typename Store> class StoreInstance
 {
 public:
     static Store &instance()

@@ -20,8 +20,7 @@ bool isList(const QVariant &value)
 QString textForm(const QVariant &value)
 {
     if (isList(value) || value.typeId() == QMetaType::QVariantMap)
-        return QString::fromUtf8(
-                QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(QJsonDocument::fromVariant(value).toJson(QJsonDocument::Compact));
     return value.toString();
 }
 

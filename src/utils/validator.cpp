@@ -52,8 +52,8 @@ std::optional<QString> Validator::validateName(const QString &name)
 bool Validator::isValidEmailAddress(const QString &address)
 {
     static const QRegularExpression pattern(QStringLiteral(
-            R"(^(?=[^@]{1,64}@)[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
-            R"(@(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\.)+)"
-            R"([A-Za-z][A-Za-z0-9-]{0,61}[A-Za-z0-9]\z)"));
+        R"(^(?=[^@]{1,64}@)[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(?:\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*)"
+        R"(@(?:[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?\.)+)"
+        R"([A-Za-z][A-Za-z0-9-]{0,61}[A-Za-z0-9]\z)"));
     return address.size() <= 254 && pattern.match(address).hasMatch();
 }

@@ -18,13 +18,13 @@ void addValueSizeRows()
     QTest::newRow("5 MiB values") << 5 * 1024 * 1024;
 }
 
-void runWriterAndKill(const QString &kind, const QString &file, qint64 firstSeq,
-                      int valueBytes, qint64 *lastDone)
+void runWriterAndKill(
+    const QString &kind, const QString &file, qint64 firstSeq, int valueBytes, qint64 *lastDone)
 {
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     writer.start(QStringLiteral(STORE_WRITER),
-                 { kind, file, QString::number(firstSeq), QString::number(valueBytes) });
+        { kind, file, QString::number(firstSeq), QString::number(valueBytes) });
     QVERIFY2(writer.waitForStarted(5000), qPrintable(writer.errorString()));
 
     QByteArray output;

@@ -17,8 +17,8 @@ void addValueSizeRows();
 // from firstSeq, waits for its first finished write, lets it go on for a
 // random while and kills it. *lastDone is the number of the last write it
 // reported finished. Fails the running test on trouble.
-void runWriterAndKill(const QString &kind, const QString &file, qint64 firstSeq,
-                      int valueBytes, qint64 *lastDone);
+void runWriterAndKill(
+    const QString &kind, const QString &file, qint64 firstSeq, int valueBytes, qint64 *lastDone);
 
 // SQLite's own verdict on the file ("ok" when sound).
 QString integrityCheck(const QString &file);

@@ -38,8 +38,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 5) {
-        std::fprintf(stderr, "usage: %s key-value|preferences FILE FIRST_SEQ VALUE_BYTES\n",
-                     argv[0]);
+        std::fprintf(
+            stderr, "usage: %s key-value|preferences FILE FIRST_SEQ VALUE_BYTES\n", argv[0]);
         return 2;
     }
     const QString kind = args.at(1);
@@ -48,15 +48,16 @@ int main(int argc, char *argv[])
     const int valueBytes = args.at(4).toInt();
 
     if (kind == u"key-value")
-        return writeUntilKilled<KeyValueStore>(file, firstSeq, [&](KeyValueStore &store, qint64 seq) {
-            return store.write(storewriter::kKey, storewriter::keyValueFor(seq, valueBytes));
-        });
+        return writeUntilKilled<KeyValueStore>(
+            file, firstSeq, [&](KeyValueStore &store, qint64 seq) {
+                return store.write(storewriter::kKey, storewriter::keyValueFor(seq, valueBytes));
+            });
     if (kind == u"preferences")
         return writeUntilKilled<PreferenceStore>(
-                file, firstSeq, [&](PreferenceStore &store, qint64 seq) {
-                    return store.setStringList(storewriter::kKey,
-                                               storewriter::stringListFor(seq, valueBytes));
-                });
+            file, firstSeq, [&](PreferenceStore &store, qint64 seq) {
+                return store.setStringList(
+                    storewriter::kKey, storewriter::stringListFor(seq, valueBytes));
+            });
     std::fprintf(stderr, "unknown store kind %s\n", qPrintable(kind));
     return 2;
 }

@@ -22,7 +22,8 @@ inline QString payload(qint64 seq, int valueBytes)
 
 inline QVariantMap keyValueFor(qint64 seq, int valueBytes)
 {
-    return { { QStringLiteral("seq"), seq }, { QStringLiteral("payload"), payload(seq, valueBytes) } };
+    return { { QStringLiteral("seq"), seq },
+        { QStringLiteral("payload"), payload(seq, valueBytes) } };
 }
 
 inline QStringList stringListFor(qint64 seq, int valueBytes)

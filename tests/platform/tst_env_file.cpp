@@ -27,7 +27,8 @@ private:
 
 void EnvFileTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>(testsupport::testDataDir() + QStringLiteral("/env-XXXXXX"));
+    m_dir = std::make_unique<QTemporaryDir>(
+        testsupport::testDataDir() + QStringLiteral("/env-XXXXXX"));
     QVERIFY(m_dir->isValid());
 }
 
@@ -46,27 +47,36 @@ void EnvFileTest::readsValues_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::newRow("plain") << QByteArray("SUPABASE_URL=http://127.0.0.1:54321\nOTHER=1\n")
-                           << "SUPABASE_URL" << "http://127.0.0.1:54321";
-    QTest::newRow("empty value is present") << QByteArray("ONESIGNALID=\nOTHER=1\n")
-                                            << "ONESIGNALID" << "";
-    QTest::newRow("last line without newline") << QByteArray("OTHER=1\nONESIGNALID=")
-                                               << "ONESIGNALID" << "";
+                           << "SUPABASE_URL"
+                           << "http://127.0.0.1:54321";
+    QTest::newRow("empty value is present")
+        << QByteArray("ONESIGNALID=\nOTHER=1\n") << "ONESIGNALID"
+        << "";
+    QTest::newRow("last line without newline")
+        << QByteArray("OTHER=1\nONESIGNALID=") << "ONESIGNALID"
+        << "";
     QTest::newRow("key trimmed") << QByteArray("  ALLOW_UPDATE\t=false\n") << "ALLOW_UPDATE"
                                  << "false";
     QTest::newRow("value as written") << QByteArray("KEY= a b # no comment \n") << "KEY"
                                       << " a b # no comment ";
-    QTest::newRow("equals signs in the value") << QByteArray("SUPABASE_ANNON_KEY=eyJ.x==\n")
-                                               << "SUPABASE_ANNON_KEY" << "eyJ.x==";
+    QTest::newRow("equals signs in the value")
+        << QByteArray("SUPABASE_ANNON_KEY=eyJ.x==\n") << "SUPABASE_ANNON_KEY"
+        << "eyJ.x==";
     QTest::newRow("double quotes removed") << QByteArray("KEY=\"a value\"\n") << "KEY"
                                            << "a value";
-    QTest::newRow("single quotes removed") << QByteArray("KEY='a value'\n") << "KEY" << "a value";
+    QTest::newRow("single quotes removed") << QByteArray("KEY='a value'\n") << "KEY"
+                                           << "a value";
     QTest::newRow("one pair of quotes removed") << QByteArray("KEY=\"\"x\"\"\n") << "KEY"
                                                 << "\"x\"";
-    QTest::newRow("unmatched quotes kept") << QByteArray("KEY=\"x'\n") << "KEY" << "\"x'";
-    QTest::newRow("lone quote kept") << QByteArray("KEY=\"\n") << "KEY" << "\"";
-    QTest::newRow("windows line ends") << QByteArray("A=1\r\nKEY=v\r\nB=2\r\n") << "KEY" << "v";
-    QTest::newRow("comments and blank lines") << QByteArray("# KEY=old\n\n  \t\n  # x\nKEY=new\n")
-                                              << "KEY" << "new";
+    QTest::newRow("unmatched quotes kept") << QByteArray("KEY=\"x'\n") << "KEY"
+                                           << "\"x'";
+    QTest::newRow("lone quote kept") << QByteArray("KEY=\"\n") << "KEY"
+                                     << "\"";
+    QTest::newRow("windows line ends") << QByteArray("A=1\r\nKEY=v\r\nB=2\r\n") << "KEY"
+                                       << "v";
+    QTest::newRow("comments and blank lines")
+        << QByteArray("# KEY=old\n\n  \t\n  # x\nKEY=new\n") << "KEY"
+        << "new";
     QTest::newRow("last of two wins") << QByteArray("KEY=first\nKEY=second\n") << "KEY"
                                       << "second";
     QTest::newRow("utf-8") << QByteArray("KEY=Kampala \xe2\x9c\x93\n") << "KEY"
@@ -87,14 +97,14 @@ void EnvFileTest::leavesOutWhatIsNoKey_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("key");
-    QTest::newRow("commented out") << QByteArray("#SUPABASE_ANNON_KEY=x\nA=1\n")
-                                   << "SUPABASE_ANNON_KEY";
-    QTest::newRow("indented comment") << QByteArray("  # SUPABASE_ANNON_KEY=x\nA=1\n")
-                                      << "SUPABASE_ANNON_KEY";
-    QTest::newRow("line without equals sign") << QByteArray("SUPABASE_ANNON_KEY\nA=1\n")
-                                              << "SUPABASE_ANNON_KEY";
-    QTest::newRow("keys are case-sensitive") << QByteArray("supabase_annon_key=x\n")
-                                             << "SUPABASE_ANNON_KEY";
+    QTest::newRow("commented out")
+        << QByteArray("#SUPABASE_ANNON_KEY=x\nA=1\n") << "SUPABASE_ANNON_KEY";
+    QTest::newRow("indented comment")
+        << QByteArray("  # SUPABASE_ANNON_KEY=x\nA=1\n") << "SUPABASE_ANNON_KEY";
+    QTest::newRow("line without equals sign")
+        << QByteArray("SUPABASE_ANNON_KEY\nA=1\n") << "SUPABASE_ANNON_KEY";
+    QTest::newRow("keys are case-sensitive")
+        << QByteArray("supabase_annon_key=x\n") << "SUPABASE_ANNON_KEY";
     QTest::newRow("nothing before equals sign") << QByteArray("=x\nA=1\n") << "";
 }
 

@@ -42,7 +42,8 @@ void KeyValueStoreTest::initTestCase()
 
 void KeyValueStoreTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>(testsupport::testDataDir() + QStringLiteral("/kv-XXXXXX"));
+    m_dir = std::make_unique<QTemporaryDir>(
+        testsupport::testDataDir() + QStringLiteral("/kv-XXXXXX"));
     QVERIFY(m_dir->isValid());
 }
 
@@ -61,13 +62,15 @@ void KeyValueStoreTest::keepsValuesAcrossReopen_data()
     QTest::newRow("empty list") << QVariant(QVariantList());
     QTest::newRow("empty map") << QVariant(QVariantMap());
     QTest::newRow("list of records") << QVariant(QVariantList {
-            QVariantMap { { "id", "m1" }, { "title", "Kiwaani" }, { "position_seconds", 125 } },
-            QVariantMap { { "id", "s7" }, { "genre", QVariantList { "Action", "Drama" } } },
+        QVariantMap { { "id", "m1" }, { "title", "Kiwaani" }, { "position_seconds", 125 } },
+        QVariantMap { { "id", "s7" }, { "genre", QVariantList { "Action", "Drama" } } },
     });
     QTest::newRow("nested map") << QVariant(QVariantMap {
-            { "rows", QVariantList { QVariantMap { { "data", QVariantList {} } }, QVariant::fromValue(nullptr) } },
-            { "progress_percentage", 37.5 },
-            { "published", true },
+        { "rows",
+            QVariantList {
+                QVariantMap { { "data", QVariantList {} } }, QVariant::fromValue(nullptr) } },
+        { "progress_percentage", 37.5 },
+        { "published", true },
     });
 }
 
@@ -174,8 +177,8 @@ void KeyValueStoreTest::keepsLastCompleteValueWhenKilledMidWrite()
     QFETCH(int, valueBytes);
     for (int round = 1; round <= killtest::kRounds; ++round) {
         qint64 lastDone = -1;
-        killtest::runWriterAndKill(QStringLiteral("key-value"), storeFile(), round * 1000000,
-                                   valueBytes, &lastDone);
+        killtest::runWriterAndKill(
+            QStringLiteral("key-value"), storeFile(), round * 1000000, valueBytes, &lastDone);
         if (QTest::currentTestFailed())
             return;
 
@@ -186,10 +189,12 @@ void KeyValueStoreTest::keepsLastCompleteValueWhenKilledMidWrite()
         // The last finished write, or the one after it if it committed
         // before the writer could report it.
         QVERIFY2(seq == lastDone || seq == lastDone + 1,
-                 qPrintable(QStringLiteral("round %1: stored %2 after %3 finished")
-                                    .arg(round).arg(seq).arg(lastDone)));
+            qPrintable(QStringLiteral("round %1: stored %2 after %3 finished")
+                           .arg(round)
+                           .arg(seq)
+                           .arg(lastDone)));
         QVERIFY2(stored == storewriter::keyValueFor(seq, valueBytes),
-                 qPrintable(QStringLiteral("round %1: value %2 is not whole").arg(round).arg(seq)));
+            qPrintable(QStringLiteral("round %1: value %2 is not whole").arg(round).arg(seq)));
     }
     QCOMPARE(killtest::integrityCheck(storeFile()), QStringLiteral("ok"));
 }

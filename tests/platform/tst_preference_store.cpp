@@ -41,8 +41,8 @@ void PreferenceStoreTest::initTestCase()
 
 void PreferenceStoreTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>(testsupport::testDataDir()
-                                            + QStringLiteral("/prefs-XXXXXX"));
+    m_dir = std::make_unique<QTemporaryDir>(
+        testsupport::testDataDir() + QStringLiteral("/prefs-XXXXXX"));
     QVERIFY(m_dir->isValid());
 }
 
@@ -90,7 +90,8 @@ void PreferenceStoreTest::keepsStringListsAcrossReopen()
     }
     PreferenceStore store(storeFile());
     QVERIFY(store.open());
-    const std::optional<QStringList> stored = store.getStringList(QStringLiteral("read_notifications"));
+    const std::optional<QStringList> stored
+        = store.getStringList(QStringLiteral("read_notifications"));
     QVERIFY(stored.has_value());
     QCOMPARE(*stored, value);
 }
@@ -110,7 +111,7 @@ void PreferenceStoreTest::answersOnlyForTheKindStored()
     QVERIFY(store.remove(QStringLiteral("pip_height")));
     QVERIFY(!store.getDouble(QStringLiteral("pip_height")));
     QCOMPARE(store.getStringList(QStringLiteral("read_notifications")).value_or(QStringList()),
-             QStringList { "1" });
+        QStringList { "1" });
 }
 
 void PreferenceStoreTest::usesAFileApartFromTheKeyValueStore()
@@ -120,7 +121,7 @@ void PreferenceStoreTest::usesAFileApartFromTheKeyValueStore()
     QVERIFY2(preferences.open(), qPrintable(preferences.lastError()));
     QVERIFY2(keyValues.open(), qPrintable(keyValues.lastError()));
     QCOMPARE(QFileInfo(preferences.filePath()).absolutePath(),
-             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     QVERIFY(preferences.filePath() != keyValues.filePath());
 
     QVERIFY(preferences.setDouble(QStringLiteral("pip_position_x"), 10));
@@ -139,8 +140,8 @@ void PreferenceStoreTest::keepsLastCompleteValueWhenKilledMidWrite()
     QFETCH(int, valueBytes);
     for (int round = 1; round <= killtest::kRounds; ++round) {
         qint64 lastDone = -1;
-        killtest::runWriterAndKill(QStringLiteral("preferences"), storeFile(), round * 1000000,
-                                   valueBytes, &lastDone);
+        killtest::runWriterAndKill(
+            QStringLiteral("preferences"), storeFile(), round * 1000000, valueBytes, &lastDone);
         if (QTest::currentTestFailed())
             return;
 
@@ -150,10 +151,12 @@ void PreferenceStoreTest::keepsLastCompleteValueWhenKilledMidWrite()
         QVERIFY(!stored.isEmpty());
         const qint64 seq = stored.first().toLongLong();
         QVERIFY2(seq == lastDone || seq == lastDone + 1,
-                 qPrintable(QStringLiteral("round %1: stored %2 after %3 finished")
-                                    .arg(round).arg(seq).arg(lastDone)));
+            qPrintable(QStringLiteral("round %1: stored %2 after %3 finished")
+                           .arg(round)
+                           .arg(seq)
+                           .arg(lastDone)));
         QVERIFY2(stored == storewriter::stringListFor(seq, valueBytes),
-                 qPrintable(QStringLiteral("round %1: value %2 is not whole").arg(round).arg(seq)));
+            qPrintable(QStringLiteral("round %1: value %2 is not whole").arg(round).arg(seq)));
     }
     QCOMPARE(killtest::integrityCheck(storeFile()), QStringLiteral("ok"));
 }

@@ -75,8 +75,8 @@ void HelpersTest::cleanInput_data()
     QTest::newRow("no-break space inside") << QStringLiteral("a\u00A0b") << "ab";
     QTest::newRow("pop directional formatting") << QStringLiteral("a\u202Cb") << "ab";
     QTest::newRow("left-to-right override") << QStringLiteral("a\u202Db") << "ab";
-    QTest::newRow("right-to-left override kept") << QStringLiteral("a\u202Eb")
-                                                 << QStringLiteral("a\u202Eb");
+    QTest::newRow("right-to-left override kept")
+        << QStringLiteral("a\u202Eb") << QStringLiteral("a\u202Eb");
     QTest::newRow("trimmed once removed") << QStringLiteral(" \u200B a b \u00A0\t") << "a b";
 }
 
@@ -105,10 +105,10 @@ void HelpersTest::validateEmail_data()
     QTest::newRow("hyphen inside label") << "u@my-host.example.org" << QString();
     QTest::newRow("punycode top-level domain") << "u@example.xn--p1ai" << QString();
     QTest::newRow("local part of 64") << QString(64, u'a') + "@example.com" << QString();
-    QTest::newRow("trailing no-break space") << QStringLiteral("user@example.com\u00A0")
-                                             << QString();
-    QTest::newRow("pasted zero-width space") << QStringLiteral("\u200Buser@exam\u200Bple.com")
-                                             << QString();
+    QTest::newRow("trailing no-break space")
+        << QStringLiteral("user@example.com\u00A0") << QString();
+    QTest::newRow("pasted zero-width space")
+        << QStringLiteral("\u200Buser@exam\u200Bple.com") << QString();
 
     QTest::newRow("no at sign") << "user.example.com" << invalid;
     QTest::newRow("two at signs") << "user@@example.com" << invalid;
@@ -132,8 +132,8 @@ void HelpersTest::validateEmail_data()
     QTest::newRow("local part of 65") << QString(65, u'a') + "@example.com" << invalid;
     QTest::newRow("domain label of 64") << "user@" + QString(64, u'a') + ".com" << invalid;
     QTest::newRow("longer than 254") << "user@" + QString(62, u'a') + "." + QString(62, u'b') + "."
-                    + QString(62, u'c') + "." + QString(62, u'd') + ".com"
-                                     << invalid;
+            + QString(62, u'c') + "." + QString(62, u'd')
+            + ".com" << invalid;
     QTest::newRow("non-ASCII local part") << QStringLiteral("jos\u00E9@example.com") << invalid;
     QTest::newRow("non-ASCII domain") << QStringLiteral("user@b\u00FCcher.de") << invalid;
 }
@@ -174,7 +174,8 @@ void HelpersTest::validateName_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("none") << QString() << "Name is required";
     QTest::newRow("empty") << QString("") << "Name is required";
-    QTest::newRow("spaces only") << "    " << "Name is required";
+    QTest::newRow("spaces only") << "    "
+                                 << "Name is required";
     QTest::newRow("two letters in spaces") << "  Jo  " << tooShort;
     QTest::newRow("zero-width spaces only") << QStringLiteral("\u200B\u200B\u200B") << tooShort;
     QTest::newRow("two letters and a joiner") << QStringLiteral("Jo\u200D") << tooShort;
@@ -200,8 +201,8 @@ void HelpersTest::extractGenreName_data()
     QTest::newRow("empty text") << QVariant("") << QString();
     QTest::newRow("spaces only") << QVariant("   ") << QString();
     QTest::newRow("JSON object") << QVariant(R"({"name": " Drama "})") << "Drama";
-    QTest::newRow("JSON object after spaces") << QVariant(R"(  {"id": 4, "name": "Comedy"})")
-                                              << "Comedy";
+    QTest::newRow("JSON object after spaces")
+        << QVariant(R"(  {"id": 4, "name": "Comedy"})") << "Comedy";
     QTest::newRow("JSON object without name") << QVariant(R"({"id": 4})") << QString();
     QTest::newRow("JSON object with null name") << QVariant(R"({"name": null})") << QString();
     QTest::newRow("JSON object with blank name") << QVariant(R"({"name": "  "})") << QString();
@@ -211,8 +212,8 @@ void HelpersTest::extractGenreName_data()
     QTest::newRow("number") << QVariant(12) << "12";
     QTest::newRow("bool") << QVariant(true) << "true";
     QTest::newRow("decoded object") << QVariant(QVariantMap { { "name", " Horror" } }) << "Horror";
-    QTest::newRow("decoded object without name") << QVariant(QVariantMap { { "id", 1 } })
-                                                 << QString();
+    QTest::newRow("decoded object without name")
+        << QVariant(QVariantMap { { "id", 1 } }) << QString();
 }
 
 void HelpersTest::extractGenreName()
@@ -226,12 +227,10 @@ void HelpersTest::extractGenreNames_data()
 {
     QTest::addColumn<QVariantList>("genres");
     QTest::addColumn<QStringList>("names");
-    QTest::newRow("mixed forms")
-            << QVariantList { "Action", R"({"name": " Drama "})", "", R"({"id": 2})" }
-            << QStringList { "Action", "Drama" };
-    QTest::newRow("order and duplicates kept")
-            << QVariantList { "Drama", R"({"name":"Action"})", "Drama", QVariant() }
-            << QStringList { "Drama", "Action", "Drama" };
+    QTest::newRow("mixed forms") << QVariantList { "Action", R"({"name": " Drama "})", "",
+        R"({"id": 2})" } << QStringList { "Action", "Drama" };
+    QTest::newRow("order and duplicates kept") << QVariantList { "Drama", R"({"name":"Action"})",
+        "Drama", QVariant() } << QStringList { "Drama", "Action", "Drama" };
     QTest::newRow("empty") << QVariantList() << QStringList();
 }
 
@@ -281,8 +280,8 @@ void HelpersTest::contentContainsGenreFailsOnANonList()
 {
     QFETCH(QVariant, genre);
     const QVariantMap item { { "genre", genre } };
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             GenreUtils::contentContainsGenre(item, QStringLiteral("Action")));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument, GenreUtils::contentContainsGenre(item, QStringLiteral("Action")));
 }
 
 QTEST_GUILESS_MAIN(HelpersTest)
