@@ -16,7 +16,7 @@ MediaSource MediaSource::fromAddress(const QString &address)
         source.target = QDir::cleanPath(trimmed);
         return source;
     }
-    const QUrl url(trimmed, QUrl::StrictMode);
+    const QUrl url(trimmed);
     const QString scheme = url.scheme().toLower();
     if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         && !url.host().isEmpty()) {

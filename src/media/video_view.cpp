@@ -20,6 +20,10 @@ VideoView::VideoView(QQuickItem *parent)
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &VideoView::onApplicationStateChanged);
+    // Built with a parent already in a window, the scene change happened
+    // inside the base constructor, before this class could hear it.
+    if (window())
+        QMetaObject::invokeMethod(this, [this] { ensureSurface(window()); }, Qt::QueuedConnection);
 }
 
 VideoView::~VideoView()
@@ -67,8 +71,8 @@ void VideoView::onPlayerDestroyed()
 void VideoView::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemSceneChange && value.window && !m_surface)
-        createSurface(value.window);
+    if (change == ItemSceneChange)
+        ensureSurface(value.window);
 }
 
 void VideoView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -78,8 +82,10 @@ void VideoView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeome
         m_surface->item()->setSize(newGeometry.size());
 }
 
-void VideoView::createSurface(QQuickWindow *window)
+void VideoView::ensureSurface(QQuickWindow *window)
 {
+    if (!window || m_surface)
+        return;
     const auto api = window->rendererInterface()->graphicsApi();
     if (api == QSGRendererInterface::OpenGL) {
         m_surface = new GlVideoSurface(this);

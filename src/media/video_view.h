@@ -47,7 +47,7 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    void createSurface(QQuickWindow *window);
+    void ensureSurface(QQuickWindow *window);
     void bindSurfaceToPlayer();
     void onPlayerDestroyed();
     void onOutputReady(const MpvCore *core);

@@ -1,0 +1,12 @@
+# Media engine suites. Headless: the video view draws through the software path.
+rudaviz_add_test(media_source SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_media_source.cpp)
+rudaviz_add_test(media_keep_awake SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_media_keep_awake.cpp)
+rudaviz_add_test(media_playback TIMEOUT 240
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_media_playback.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/media_test_support.h
+          ${CMAKE_CURRENT_LIST_DIR}/media_test_support.cpp)
+
+# Not a suite: the demo page in a window of its own, for checking the
+# OpenGL path by eye (xvfb-run ... media_demo_runner --media-demo <file>).
+qt_add_executable(media_demo_runner ${CMAKE_CURRENT_LIST_DIR}/media_demo_runner.cpp)
+target_link_libraries(media_demo_runner PRIVATE rudaviz_core rudaviz_coreplugin)
