@@ -1,0 +1,88 @@
+#include "http_transport.h"
+
+#include "backend_error.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+namespace backend {
+
+QByteArray HttpReply::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+HttpTransport::HttpTransport(QNetworkAccessManager *network) : m_network(network) { }
+
+namespace {
+
+QNetworkReply *start(QNetworkAccessManager *network, const QNetworkRequest &request,
+                     const HttpCall &call)
+{
+    // HEAD must go through head(): as a custom verb the stack would wait for a body.
+    if (call.method == "HEAD")
+        return network->head(request);
+    if (call.method == "GET")
+        return network->get(request);
+    return network->sendCustomRequest(request, call.method, call.body);
+}
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+} // namespace
+
+QCoro::Task<HttpReply> HttpTransport::send(HttpCall call) const
+{
+    QNetworkRequest request(call.url);
+    for (const auto &[name, value] : call.headers)
+        request.setRawHeader(name, value);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(start(m_network, request, call));
+    bool timedOut = false;
+    QTimer deadline;
+    if (call.timeout.count() > 0) {
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+            timedOut = true;
+            reply->abort();
+        });
+        deadline.start(call.timeout);
+    }
+
+    co_await reply.get();
+    deadline.stop();
+
+    if (timedOut)
+        throw BackendError::timeout(call.timeout);
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw BackendError::network(reply->errorString());
+
+    HttpReply answer;
+    answer.status = status.toInt();
+    answer.body = reply->readAll();
+    for (const auto &pair : reply->rawHeaderPairs())
+        answer.headers.append({ pair.first, pair.second });
+    co_return answer;
+}
+
+} // namespace backend

@@ -1,0 +1,51 @@
+#include "storage_client.h"
+
+#include "backend_error.h"
+#include "filter_syntax.h"
+#include "supabase_client.h"
+
+#include <QStringList>
+
+namespace backend {
+
+namespace {
+
+// Leading, trailing and repeated slashes go; each segment is percent-encoded.
+QString objectPath(const QString &bucket, const QString &path)
+{
+    QStringList segments { bucket };
+    segments += path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (QString &segment : segments)
+        segment = QString::fromLatin1(syntax::encode(segment));
+    return segments.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+StorageClient::StorageClient(SupabaseClient *client) : m_client(client) { }
+
+QUrl StorageClient::publicUrl(const QString &bucket, const QString &path) const
+{
+    return m_client->keys().endpoint(QStringLiteral("storage/v1/object/public/")
+                                     + objectPath(bucket, path));
+}
+
+QCoro::Task<QUrl> StorageClient::upload(const QString &bucket, const QString &path,
+                                        const QByteArray &data, const UploadOptions &options)
+{
+    QPointer<SupabaseClient> client = m_client;
+    HttpCall call;
+    call.method = "POST";
+    call.url = client->keys().endpoint(QStringLiteral("storage/v1/object/") + objectPath(bucket, path));
+    call.headers = { { "Content-Type", options.contentType.toUtf8() },
+                     { "cache-control", options.cacheControl.toUtf8() },
+                     { "x-upsert", options.upsert ? "true" : "false" } };
+    call.body = data;
+    const QUrl address = publicUrl(bucket, path);
+    const HttpReply reply = co_await client->send(call);
+    if (!reply.isSuccess())
+        throw BackendError::fromReply(reply);
+    co_return address;
+}
+
+} // namespace backend
