@@ -71,7 +71,7 @@ bool MpvRenderContext::takeNewFrame()
 void MpvRenderContext::renderOpenGL(int framebuffer, int width, int height)
 {
     mpv_opengl_fbo target {framebuffer, width, height, 0};
-    int flipY = 1;
+    int flipY = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &target},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
