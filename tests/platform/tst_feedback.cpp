@@ -133,11 +133,9 @@ private Q_SLOTS:
         Permissions::instance().setRequestAnswer(
             P::Storage, firstGranted ? Permissions::Status::Granted : Permissions::Status::Denied);
         std::optional<bool> result;
-        // g++ 12 cannot take QStringLiteral inside a coroutine lambda.
-        const QString title("T"), message("M"), cancel("Cancel"), allow("Allow");
+        const QList<P> asked { P::Storage, P::Photos };
         auto run = [&]() -> QCoro::Task<> {
-            result = co_await kPermissionDialog(
-                title, message, cancel, allow, { P::Storage, P::Photos });
+            result = co_await kPermissionDialog(QString(), QString(), QString(), QString(), asked);
         };
         run();
         DialogRequest *dialog = DialogService::instance().top();

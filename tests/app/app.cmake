@@ -1,0 +1,3 @@
+rudaviz_add_test(app_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup.cpp)
+add_dependencies(app_startup rudavizezarizi)
+rudaviz_add_test(app_root_view SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_root_view.cpp)

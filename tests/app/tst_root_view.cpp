@@ -1,0 +1,160 @@
+#include "app.h"
+#include "platform/key_value_store.h"
+#include "platform/navigator.h"
+#include "platform/preference_store.h"
+#include "platform/registry.h"
+#include "screens/auth_screens/splash_screen_state.h"
+#include "services/app_settings.h"
+#include "startup.h"
+#include "test_folders.h"
+
+#include <QElapsedTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
+
+// The root window as the application builds it, driven by real key events.
+class TestRootView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KeyValueStore> store;
+    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QTcpServer silentServer; // accepts and never answers
+
+    QQuickWindow *window() const
+    {
+        return qobject_cast<QQuickWindow *>(engine->rootObjects().value(0));
+    }
+
+    static bool showsText(QQuickItem *item, const QString &text)
+    {
+        if (item->isVisible() && item->property("text").toString() == text)
+            return true;
+        const auto children = item->childItems();
+        return std::any_of(children.begin(), children.end(),
+                           [&](QQuickItem *child) { return showsText(child, text); });
+    }
+
+    QString currentPage() const
+    {
+        RouteEntry *entry = Navigator::instance().current();
+        return entry ? entry->page().fileName() : QString();
+    }
+
+    void startApp(bool session, const QString &probeUrl = QStringLiteral("http://127.0.0.1:1/"))
+    {
+        SplashScreenState::setSessionCheck([session] { return session; });
+        AppSettings::instance().probeUrl = probeUrl;
+        engine = std::make_unique<QQmlApplicationEngine>();
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
+        QVERIFY(store->open());
+        KeyValueStore::setInstance(store.get());
+        preferences = std::make_unique<PreferenceStore>(testsupport::testDataDir()
+                                                        + QStringLiteral("/prefs.sqlite"));
+        QVERIFY(preferences->open());
+        PreferenceStore::setInstance(preferences.get());
+        QVERIFY(silentServer.listen(QHostAddress::LocalHost));
+    }
+
+    void init()
+    {
+        Navigator::instance().reset();
+        RudavizEZAriziAppState::defineRoutes();
+        registerStartupControllers();
+    }
+
+    void cleanup()
+    {
+        engine.reset();
+        Registry::global().clear();
+    }
+
+    void withoutSessionSignInFollowsTheProbe()
+    {
+        startApp(false);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        QCOMPARE(Navigator::instance().depth(), 1);
+        QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::FadeEaseOut);
+    }
+
+    void withSessionTheShellComesAfterTwoSeconds()
+    {
+        startApp(true);
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
+        QVERIFY(clock.elapsed() >= 1900);
+        QCOMPARE(Navigator::instance().depth(), 1);
+        QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::SlideInOut);
+    }
+
+    void aStalledProbeGivesUpAfterTenSeconds()
+    {
+        startApp(false, QStringLiteral("http://127.0.0.1:%1/").arg(silentServer.serverPort()));
+        QTest::qWait(3000);
+        QCOMPARE(currentPage(), QStringLiteral("SplashScreen.qml"));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 12000);
+    }
+
+    void oneEscapeClosesOneScreen()
+    {
+        startApp(false);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        Navigator &nav = Navigator::instance();
+        QVERIFY(nav.pushNamed(QStringLiteral("/movie-details/11")));
+        QVERIFY(nav.pushNamed(QStringLiteral("/movie-details/12")));
+        QTest::qWait(400);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(nav.names().last(), QStringLiteral("/movie-details/11"));
+        QTest::qWait(400);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QCOMPARE(nav.depth(), 1);
+        QCOMPARE(currentPage(), QStringLiteral("LoginScreen.qml"));
+    }
+
+    void homeShowsANewSplash()
+    {
+        startApp(false);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        Navigator &nav = Navigator::instance();
+        nav.pushNamed(QStringLiteral("/movie-row/Action"));
+        QSignalSpy operations(&nav, &Navigator::operation);
+        QTest::keyClick(window(), Qt::Key_Home);
+        QVERIFY(operations.count() >= 1);
+        QCOMPARE(operations.first().at(0).value<Navigator::Operation>(), Navigator::ReplaceAll);
+        QCOMPARE(operations.first().at(1).value<RouteEntry *>()->name(), QStringLiteral("/"));
+        // The new splash decides again, and leaves one route.
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        QCOMPARE(nav.depth(), 1);
+    }
+
+    void detailsPageReadsItsId()
+    {
+        startApp(false);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        Navigator::instance().pushNamed(QStringLiteral("/movie-details/77"));
+        QTRY_VERIFY(showsText(window()->contentItem(), QStringLiteral("id: 77")));
+    }
+};
+
+QTEST_MAIN(TestRootView)
+#include "tst_root_view.moc"

@@ -1,0 +1,139 @@
+#include "app.h"
+#include "controllers/maintenance_controller.h"
+#include "controllers/notification_controller.h"
+#include "platform/env_file.h"
+#include "platform/preference_store.h"
+#include "platform/push_client.h"
+#include "platform/registry.h"
+#include "services/shared_data_service.h"
+#include "startup.h"
+#include "test_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString appDir;
+
+    EnvFile envWith(const QByteArray &content)
+    {
+        const QString path = testsupport::testDataDir() + QStringLiteral("/unit.env");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(content);
+        file.close();
+        return EnvFile::load(path);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // A copy of the application in a folder of its own, so that each case
+        // decides what its assets folder holds.
+        appDir = testsupport::testDataDir() + QStringLiteral("/app");
+        QVERIFY(QDir().mkpath(appDir + QStringLiteral("/assets")));
+        QVERIFY(QFile::copy(testsupport::buildDir() + QStringLiteral("/bin/rudavizezarizi"),
+                            appDir + QStringLiteral("/rudavizezarizi")));
+    }
+
+    void badEnvironmentStopsBeforeAnyWindow_data()
+    {
+        QTest::addColumn<bool>("writeFile");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing file") << false << QByteArray() << ".env";
+        QTest::newRow("empty file") << true << QByteArray("\n  \n") << ".env";
+        QTest::newRow("no address") << true << QByteArray("SUPABASE_ANNON_KEY=k\n") << "SUPABASE_URL";
+        QTest::newRow("no key") << true << QByteArray("SUPABASE_URL=http://127.0.0.1:1\n")
+                                << "SUPABASE_ANNON_KEY";
+    }
+
+    void badEnvironmentStopsBeforeAnyWindow()
+    {
+        QFETCH(bool, writeFile);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, named);
+        const QString envPath = appDir + QStringLiteral("/assets/.env");
+        QFile::remove(envPath);
+        if (writeFile) {
+            QFile env(envPath);
+            QVERIFY(env.open(QIODevice::WriteOnly));
+            env.write(content);
+        }
+        QProcess app;
+        app.start(appDir + QStringLiteral("/rudavizezarizi"), {});
+        QVERIFY(app.waitForFinished(20000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QVERIFY(app.exitCode() != 0);
+        const QStringList lines = QString::fromUtf8(app.readAllStandardError())
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                          .filter(QStringLiteral("rudavizezarizi:"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(named), qPrintable(lines.first()));
+    }
+
+    void pushSetUpFollowsTheKey_data()
+    {
+        QTest::addColumn<QByteArray>("extra");
+        QTest::addColumn<bool>("initialized");
+        QTest::addColumn<QString>("appId");
+        QTest::newRow("absent") << QByteArray() << false << QString();
+        QTest::newRow("empty") << QByteArray("ONESIGNALID=\n") << true << QString("");
+        QTest::newRow("given") << QByteArray("ONESIGNALID=abc-123\n") << true << QString("abc-123");
+    }
+
+    void pushSetUpFollowsTheKey()
+    {
+        QFETCH(QByteArray, extra);
+        QFETCH(bool, initialized);
+        QFETCH(QString, appId);
+        PushClient::instance().reset();
+        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra));
+        QCOMPARE(PushClient::instance().isInitialized(), initialized);
+        QCOMPARE(PushClient::instance().permissionRequested(), initialized);
+        QCOMPARE(PushClient::instance().appId(), appId);
+    }
+
+    void secondPassAddsOnlyWhatIsMissing()
+    {
+        PreferenceStore preferences(testsupport::testDataDir() + QStringLiteral("/prefs.sqlite"));
+        QVERIFY(preferences.open());
+        PreferenceStore::setInstance(&preferences);
+        Registry &registry = Registry::global();
+        registry.clear();
+        registerStartupControllers();
+        SharedDataService *first = registry.find<SharedDataService>();
+        first->setMoviesDataAvailable({ { QStringLiteral("kept"), true } });
+        QVERIFY(!registry.isRegistered<MaintenanceController>());
+        QVERIFY(!registry.isRegistered<NotificationController>());
+
+        RudavizEZAriziAppState::initializeControllers();
+        QCOMPARE(registry.find<SharedDataService>(), first);
+        QVERIFY(registry.find<SharedDataService>()->moviesData().value(QStringLiteral("kept")).toBool());
+        QVERIFY(registry.isRegistered<MaintenanceController>());
+        QVERIFY(registry.isRegistered<NotificationController>());
+        registry.clear();
+    }
+
+    void handedOverDataReplacesTheOldEntirely()
+    {
+        SharedDataService shared;
+        QVERIFY(!shared.moviesDataAvailable());
+        shared.setMoviesDataAvailable({ { QStringLiteral("a"), 1 }, { QStringLiteral("b"), 2 } });
+        shared.setMoviesDataAvailable({ { QStringLiteral("c"), 3 } });
+        QCOMPARE(shared.moviesData().keys(), QStringList({ "c" }));
+        shared.setMoviesDataAvailable({});
+        QVERIFY(shared.moviesDataAvailable());
+        QVERIFY(!shared.seriesDataAvailable());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"

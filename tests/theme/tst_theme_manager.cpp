@@ -1,0 +1,107 @@
+#include "platform/key_value_store.h"
+#include "test_folders.h"
+#include "theme/theme_manager.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+// Each ThemeManager made here stands for one start of the application: it
+// reads what the previous one stored.
+class TestThemeManager : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<KeyValueStore> store;
+
+    void freshStore()
+    {
+        store.reset();
+        const QString file = testsupport::testDataDir() + QStringLiteral("/themes.sqlite");
+        QFile::remove(file);
+        store = std::make_unique<KeyValueStore>(file);
+        QVERIFY(store->open());
+        KeyValueStore::setInstance(store.get());
+    }
+
+private Q_SLOTS:
+    void init() { freshStore(); }
+
+    void firstStartIsDarkAndWritesNothing()
+    {
+        ThemeManager manager;
+        QCOMPARE(manager.themeMode(), ThemeManager::Dark);
+        QVERIFY(manager.isDark());
+        QVERIFY(!store->contains(QStringLiteral("themes")));
+    }
+
+    void storedChoiceDecidesTheNextStart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("light") << "ThemeMode.light" << int(ThemeManager::Light);
+        QTest::newRow("dark") << "ThemeMode.dark" << int(ThemeManager::Dark);
+        // Following the system before any window exists gives dark.
+        QTest::newRow("system") << "ThemeMode.system" << int(ThemeManager::Dark);
+        QTest::newRow("unknown") << "purple" << int(ThemeManager::Dark);
+    }
+
+    void storedChoiceDecidesTheNextStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, mode);
+        store->write(QStringLiteral("themes"), stored);
+        ThemeManager manager;
+        QCOMPARE(int(manager.themeMode()), mode);
+    }
+
+    void setThemeIsKeptAcrossARestart_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("modeAfterRestart");
+        QTest::newRow("light") << int(AppTheme::light) << "ThemeMode.light" << int(ThemeManager::Light);
+        QTest::newRow("dark") << int(AppTheme::dark) << "ThemeMode.dark" << int(ThemeManager::Dark);
+        QTest::newRow("system") << int(AppTheme::system) << "ThemeMode.system" << int(ThemeManager::Dark);
+    }
+
+    void setThemeIsKeptAcrossARestart()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, stored);
+        QFETCH(int, modeAfterRestart);
+        {
+            ThemeManager running;
+            QSignalSpy changed(&running, &ThemeManager::themeModeChanged);
+            running.setTheme(AppTheme::Kind(theme));
+            QCOMPARE(store->read(QStringLiteral("themes")).toString(), stored);
+            QCOMPARE(changed.count(), theme == AppTheme::dark ? 0 : 1);
+        }
+        ThemeManager restarted;
+        QCOMPARE(int(restarted.themeMode()), modeAfterRestart);
+    }
+
+    void systemFollowsThePlatformWhileRunning()
+    {
+        ThemeManager manager;
+        QWindow window; // a window exists: the platform's brightness counts now
+        manager.setTheme(AppTheme::system);
+        QCOMPARE(manager.themeMode(), ThemeManager::System);
+        QPalette light;
+        light.setColor(QPalette::Window, Qt::white);
+        QGuiApplication::setPalette(light);
+        QTRY_VERIFY(!manager.isDark());
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+        QSignalSpy darkChanged(&manager, &ThemeManager::darkChanged);
+        QGuiApplication::setPalette(dark);
+        QTRY_VERIFY(manager.isDark());
+        QCOMPARE(darkChanged.count(), 1);
+    }
+};
+
+QTEST_MAIN(TestThemeManager)
+#include "tst_theme_manager.moc"
