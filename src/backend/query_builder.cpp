@@ -118,15 +118,16 @@ QueryBuilder &QueryBuilder::anyOf(QList<Condition> conditions, const QString &re
     return where(Condition::anyOf(std::move(conditions)), referencedTable);
 }
 
-void QueryBuilder::setModifier(const QString &key, const QString &value, bool append)
+void QueryBuilder::setParameter(Parameters &parameters, const QString &key, const QString &value,
+                                bool append)
 {
-    for (auto &[existingKey, existingValue] : m_modifiers) {
+    for (auto &[existingKey, existingValue] : parameters) {
         if (existingKey == key) {
             existingValue = append ? existingValue + QLatin1Char(',') + value : value;
             return;
         }
     }
-    m_modifiers.append({ key, value });
+    parameters.append({ key, value });
 }
 
 namespace {
@@ -143,20 +144,20 @@ QueryBuilder &QueryBuilder::order(const QString &column, const OrderBy &how)
 {
     const QString term = column + (how.ascending ? QStringLiteral(".asc") : QStringLiteral(".desc"))
             + (how.nullsFirst ? QStringLiteral(".nullsfirst") : QStringLiteral(".nullslast"));
-    setModifier(scoped(how.referencedTable, "order"), term, true);
+    setParameter(m_orders, scoped(how.referencedTable, "order"), term, true);
     return *this;
 }
 
 QueryBuilder &QueryBuilder::limit(int count, const QString &referencedTable)
 {
-    setModifier(scoped(referencedTable, "limit"), QString::number(count), false);
+    setParameter(m_window, scoped(referencedTable, "limit"), QString::number(count), false);
     return *this;
 }
 
 QueryBuilder &QueryBuilder::range(int from, int to, const QString &referencedTable)
 {
-    setModifier(scoped(referencedTable, "offset"), QString::number(from), false);
-    setModifier(scoped(referencedTable, "limit"), QString::number(to - from + 1), false);
+    setParameter(m_window, scoped(referencedTable, "offset"), QString::number(from), false);
+    setParameter(m_window, scoped(referencedTable, "limit"), QString::number(to - from + 1), false);
     return *this;
 }
 
@@ -221,11 +222,12 @@ QByteArray jsonBody(const QVariant &body)
 
 QString QueryBuilder::queryString() const
 {
-    QList<std::pair<QString, QString>> parameters;
+    Parameters parameters;
     if (!m_select.isEmpty())
         parameters.append({ QStringLiteral("select"), m_select });
     parameters += m_filters;
-    parameters += m_modifiers;
+    parameters += m_orders;
+    parameters += m_window;
     if (m_action == Action::Upsert && !m_upsert.onConflict.isEmpty())
         parameters.append({ QStringLiteral("on_conflict"), m_upsert.onConflict });
     if ((m_action == Action::Insert || m_action == Action::Upsert)

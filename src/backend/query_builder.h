@@ -120,7 +120,9 @@ private:
 
     Prepared prepare(Ending ending) const;
     QString queryString() const;
-    void setModifier(const QString &key, const QString &value, bool append);
+    using Parameters = QList<std::pair<QString, QString>>;
+    static void setParameter(Parameters &parameters, const QString &key, const QString &value,
+                             bool append);
     QueryBuilder &write(Action action, const QVariant &body);
 
     static QCoro::Task<HttpReply> run(QPointer<SupabaseClient> client, Prepared prepared);
@@ -136,8 +138,9 @@ private:
     QString m_resourcePath; // "rest/v1/<table>" or "rest/v1/rpc/<function>"
     Action m_action = Action::Read;
     QString m_select;
-    QList<std::pair<QString, QString>> m_filters;
-    QList<std::pair<QString, QString>> m_modifiers; // order, limit, offset, by key
+    Parameters m_filters;
+    Parameters m_orders; // per embed path
+    Parameters m_window; // limit and offset, per embed path
     QVariant m_body;
     UpsertOptions m_upsert;
     std::chrono::milliseconds m_timeout { 0 };
