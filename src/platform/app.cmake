@@ -13,6 +13,8 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/assets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/push_client.h
   ${CMAKE_CURRENT_LIST_DIR}/push_client.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_browser.h
+  ${CMAKE_CURRENT_LIST_DIR}/system_browser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_singleton.h)
 qt_target_qml_sources(rudaviz_core QML_FILES
   platform/RouteStackView.qml

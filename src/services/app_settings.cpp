@@ -18,4 +18,8 @@ void AppSettings::load(const EnvFile &env)
     take("PROBE_URL", probeUrl);
     take("MANIFEST_URL", manifestUrl);
     take("WEBSITE_URL", websiteUrl);
+    take("FORGOT_PASSWORD_URL", forgotPasswordUrl);
+    take("TERMS_URL", termsUrl);
+    take("PRIVACY_URL", privacyUrl);
+    take("GOOGLE_DESKTOP_CLIENT_ID", googleDesktopClientId);
 }

@@ -19,4 +19,12 @@ public:
     QString manifestUrl = QStringLiteral("https://rudavizezarizi.web.app/update.json");
     // The service's web site, base of share links ("WEBSITE_URL").
     QString websiteUrl = QStringLiteral("https://rudavizezarizi.com");
+    // The sign-in screen's forgot-password page ("FORGOT_PASSWORD_URL").
+    QString forgotPasswordUrl = QStringLiteral("https://rudavizezarizi.com/features/auth/forgot-password");
+    // The sign-up screen's terms of use and privacy pages ("TERMS_URL", "PRIVACY_URL").
+    QString termsUrl = QStringLiteral("https://rudavizezarizi.com/terms");
+    QString privacyUrl = QStringLiteral("https://rudavizezarizi.com/privacy");
+    // The identity provider's desktop client id when the environment file
+    // names none ("GOOGLE_DESKTOP_CLIENT_ID" there takes precedence).
+    QString googleDesktopClientId = QStringLiteral("rudavizezarizi-desktop.apps.googleusercontent.com");
 };
