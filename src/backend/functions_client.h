@@ -20,8 +20,8 @@ struct FunctionCall
     QByteArray method = "POST";
     // Invalid: no body. QByteArray: sent as bytes; QString: as text; any
     // other value as JSON. A Content-Type in the headers wins.
-    QVariant body;
-    HeaderList headers; // an Authorization here replaces the user's token
+    QVariant body {};
+    HeaderList headers {}; // an Authorization here replaces the user's token
     std::chrono::milliseconds timeout { 0 };
 };
 

@@ -19,8 +19,8 @@ struct HttpCall
 {
     QByteArray method = "GET";
     QUrl url;
-    HeaderList headers;
-    QByteArray body;
+    HeaderList headers {};
+    QByteArray body {};
     // The whole exchange, answer included, must end within this; 0 = no limit.
     std::chrono::milliseconds timeout { 0 };
 };
@@ -28,8 +28,8 @@ struct HttpCall
 struct HttpReply
 {
     int status = 0;
-    QByteArray body;
-    HeaderList headers;
+    QByteArray body {};
+    HeaderList headers {};
 
     bool isSuccess() const { return status >= 200 && status < 300; }
     // Case-insensitive; empty when absent.
