@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "controllers/download_controller.h"
 #include "controllers/maintenance_controller.h"
 #include "controllers/notification_controller.h"
 #include "platform/navigator.h"
@@ -18,6 +19,8 @@ void RudavizEZAriziAppState::initializeControllers()
     registry.put<SharedDataService>();
     registry.put<NotificationController>();
     registry.put<MaintenanceController>();
+    DownloadController::init();
+    registry.put<DownloadController>();
 }
 
 void RudavizEZAriziAppState::defineRoutes()

@@ -2,6 +2,7 @@
 
 #include "utils/constants.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 

@@ -1,5 +1,7 @@
 #include "app.h"
+#include "controllers/download_controller.h"
 #include "controllers/maintenance_controller.h"
+#include "utils/constants.h"
 #include "controllers/notification_controller.h"
 #include "platform/env_file.h"
 #include "platform/preference_store.h"
@@ -113,12 +115,25 @@ private Q_SLOTS:
         first->setMoviesDataAvailable({ { QStringLiteral("kept"), true } });
         QVERIFY(!registry.isRegistered<MaintenanceController>());
         QVERIFY(!registry.isRegistered<NotificationController>());
+        QVERIFY(!registry.isRegistered<DownloadController>());
+        // A file already waiting in the download folder is counted at once.
+        QVERIFY(QDir().mkpath(Constants::getSavedDir()));
+        QFile old(Constants::getSavedDir() + QStringLiteral("/old.mp4"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(1000, 'x'));
+        old.close();
 
         RudavizEZAriziAppState::initializeControllers();
         QCOMPARE(registry.find<SharedDataService>(), first);
         QVERIFY(registry.find<SharedDataService>()->moviesData().value(QStringLiteral("kept")).toBool());
         QVERIFY(registry.isRegistered<MaintenanceController>());
         QVERIFY(registry.isRegistered<NotificationController>());
+        DownloadController *downloads = registry.find<DownloadController>();
+        QCOMPARE(downloads->totalDownloadedBytes(), 1000);
+        QVERIFY(downloads->cleanupTimer().isActive());
+        QCOMPARE(downloads->cleanupTimer().interval(), 1800 * 1000);
+        QVERIFY(DownloadController::retryTimer() && DownloadController::retryTimer()->isActive());
+        QCOMPARE(DownloadController::retryTimer()->interval(), 120 * 1000);
         registry.clear();
     }
 
