@@ -102,6 +102,7 @@ void MediaPlayer::open(const QString &address, const QVariantMap &headers)
         m_errorString.clear();
         emit errorStringChanged();
     }
+    m_isStream = source.isStream;
     m_pendingLoad = PendingLoad {source.target, headerFields};
     loadIfOutputReady();
 }
@@ -193,8 +194,14 @@ void MediaPlayer::onEngineProperty(const QByteArray &name, const QVariant &value
     } else if (name == mpvnames::kPausedForCache) {
         changeState([&] { m_pausedForCache = value.toBool(); });
     } else if (name == mpvnames::kEofReached) {
-        if (m_completed != value.toBool()) {
-            changeState([&] { m_completed = value.toBool(); });
+        const bool atEnd = value.toBool();
+        if (atEnd && endedEarly()) {
+            fail(QStringLiteral("The stream ended at %1 of %2 seconds: the connection to the "
+                                "media server was lost")
+                     .arg(qRound(m_position))
+                     .arg(qRound(m_duration)));
+        } else if (m_completed != atEnd) {
+            changeState([&] { m_completed = atEnd; });
             emit completedChanged();
             if (m_completed)
                 emit endReached();
@@ -206,6 +213,16 @@ void MediaPlayer::onEngineProperty(const QByteArray &name, const QVariant &value
         m_speed = value.toDouble();
         emit speedChanged();
     }
+}
+
+bool MediaPlayer::endedEarly() const
+{
+    // The engine ends a stream whose connection broke for good as if the
+    // file were over (after its own reconnection attempts). Such an end lies
+    // well before the duration the container announced; an estimated
+    // duration is off by far less.
+    const double margin = qMax(2.0, m_duration * 0.05);
+    return m_isStream && m_duration > 0 && m_position < m_duration - margin;
 }
 
 void MediaPlayer::onEndFile(int reason, const QString &errorText)

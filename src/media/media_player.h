@@ -24,7 +24,8 @@ class MpvController;
 // screen, say) while opening. Position and duration are seconds; they keep
 // their last values after the end (completed) and after errors. Failures
 // arrive as errorOccurred(message), never as exceptions; release() (or
-// destruction) stops every callback at once and frees the engine.
+// destruction) stops every callback at once and frees the engine. A stream
+// whose connection breaks for good ends with an error, not as completed.
 class MediaPlayer : public QObject
 {
     Q_OBJECT
@@ -99,6 +100,7 @@ private:
     void changeState(Change &&change);
     void observeEngine();
     void onEngineProperty(const QByteArray &name, const QVariant &value);
+    bool endedEarly() const;
     void onEndFile(int reason, const QString &errorText);
     void onRequestFailed(quint64 requestId, const QString &errorText);
     void loadIfOutputReady();
@@ -114,6 +116,7 @@ private:
 
     double m_position = 0;
     double m_duration = 0;
+    bool m_isStream = false;
     bool m_fileOpen = false;
     bool m_opening = false;
     bool m_paused = false;
