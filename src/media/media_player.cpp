@@ -72,7 +72,8 @@ void MediaPlayer::changeState(Change &&change)
 void MediaPlayer::open(const QString &address, const QVariantMap &headers)
 {
     if (!m_controller->isValid()) {
-        failLater(m_errorString.isEmpty() ? QStringLiteral("The player was released") : m_errorString);
+        const QString why = m_controller->creationError();
+        failLater(why.isEmpty() ? QStringLiteral("The player was released") : why);
         return;
     }
     const MediaSource source = MediaSource::fromAddress(address);
