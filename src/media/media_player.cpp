@@ -197,8 +197,7 @@ void MediaPlayer::onEngineProperty(const QByteArray &name, const QVariant &value
     } else if (name == mpvnames::kEofReached) {
         const bool atEnd = value.toBool();
         if (atEnd && endedEarly()) {
-            fail(QStringLiteral("The stream ended at %1 of %2 seconds: the connection to the "
-                                "media server was lost")
+            fail(QStringLiteral("The stream ended at %1 of %2 seconds: the connection was lost")
                      .arg(qRound(m_position))
                      .arg(qRound(m_duration)));
         } else if (m_completed != atEnd) {
@@ -252,6 +251,7 @@ void MediaPlayer::failLater(const QString &message)
 
 void MediaPlayer::fail(const QString &message)
 {
+    qCWarning(lcMediaPlayer, "playback failed: %s", qUtf8Printable(message));
     changeState([this] { m_opening = false; });
     m_errorString = message;
     emit errorStringChanged();
