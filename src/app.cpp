@@ -15,6 +15,8 @@ RudavizEZAriziAppState::RudavizEZAriziAppState(QObject *parent)
 
 void RudavizEZAriziAppState::initializeControllers()
 {
+    // The types of the first pass (the gateway, the shared data, ...) keep
+    // their first instances; these registrations only add what is missing.
     Registry &registry = Registry::global();
     registry.put<SharedDataService>();
     registry.put<NotificationController>();

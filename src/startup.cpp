@@ -1,14 +1,19 @@
 #include "startup.h"
 
 #include "app.h"
+#include "backend/supabase_client.h"
 #include "platform/env_file.h"
 #include "platform/key_value_store.h"
+#include "platform/network_access.h"
 #include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "providers/edge_provider.h"
+#include "screens/auth_screens/splash_screen_state.h"
 #include "services/app_settings.h"
 #include "services/shared_data_service.h"
 #include "theme/theme_manager.h"
+#include "utils/constants.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -23,7 +28,7 @@ void fail(const QString &message)
 
 } // namespace
 
-void configureServices(const EnvFile &env)
+backend::SupabaseClient *configureServices(const EnvFile &env, QObject *owner)
 {
     const QString pushId = QStringLiteral("ONESIGNALID");
     if (env.contains(pushId)) {
@@ -31,14 +36,25 @@ void configureServices(const EnvFile &env)
         PushClient::instance().requestPermission(true);
     }
     // Both are required; a missing one throws and ends start-up here.
-    env.value(QStringLiteral("SUPABASE_URL"));
-    env.value(QStringLiteral("SUPABASE_ANNON_KEY"));
+    const QUrl url(env.value(QStringLiteral("SUPABASE_URL")));
+    const QString key = env.value(QStringLiteral("SUPABASE_ANNON_KEY"));
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        throw std::invalid_argument("SUPABASE_URL in .env is not an http(s) address");
     AppSettings::instance().load(env);
+
+    auto *client = new backend::SupabaseClient(url, key, &networkAccessManager(),
+                                               backend::SessionStore::defaultPath(), owner);
+    client->auth().restoreSession();
+    Constants::setClient(client);
+    SplashScreenState::setSessionCheck([client] { return client->auth().hasSession(); });
+    return client;
 }
 
-void registerStartupControllers()
+void registerStartupControllers(backend::SupabaseClient *client)
 {
-    Registry::global().put<SharedDataService>();
+    Registry &registry = Registry::global();
+    registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
+    registry.put<SharedDataService>();
 }
 
 int runMainApp(int argc, char *argv[])
@@ -62,13 +78,17 @@ int runMainApp(int argc, char *argv[])
     }
     PreferenceStore::setInstance(&preferences);
 
+    backend::SupabaseClient *client = nullptr;
     try {
-        configureServices(EnvFile::load());
+        client = configureServices(EnvFile::load(), &app);
     } catch (const EnvFileError &error) {
         fail(error.message());
         return 1;
+    } catch (const std::invalid_argument &error) {
+        fail(QString::fromUtf8(error.what()));
+        return 1;
     }
-    registerStartupControllers();
+    registerStartupControllers(client);
 
     ThemeManager::instance();
     RudavizEZAriziAppState::defineRoutes();

@@ -78,7 +78,7 @@ private Q_SLOTS:
     {
         Navigator::instance().reset();
         RudavizEZAriziAppState::defineRoutes();
-        registerStartupControllers();
+        registerStartupControllers(nullptr);
     }
 
     void cleanup()

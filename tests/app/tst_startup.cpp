@@ -55,6 +55,8 @@ private Q_SLOTS:
         QTest::newRow("no address") << true << QByteArray("SUPABASE_ANNON_KEY=k\n") << "SUPABASE_URL";
         QTest::newRow("no key") << true << QByteArray("SUPABASE_URL=http://127.0.0.1:1\n")
                                 << "SUPABASE_ANNON_KEY";
+        QTest::newRow("not http") << true << QByteArray("SUPABASE_URL=file:///etc\nSUPABASE_ANNON_KEY=k\n")
+                                  << "SUPABASE_URL";
     }
 
     void badEnvironmentStopsBeforeAnyWindow()
@@ -97,7 +99,8 @@ private Q_SLOTS:
         QFETCH(bool, initialized);
         QFETCH(QString, appId);
         PushClient::instance().reset();
-        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra));
+        QObject owner;
+        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra), &owner);
         QCOMPARE(PushClient::instance().isInitialized(), initialized);
         QCOMPARE(PushClient::instance().permissionRequested(), initialized);
         QCOMPARE(PushClient::instance().appId(), appId);
@@ -110,7 +113,7 @@ private Q_SLOTS:
         PreferenceStore::setInstance(&preferences);
         Registry &registry = Registry::global();
         registry.clear();
-        registerStartupControllers();
+        registerStartupControllers(nullptr);
         SharedDataService *first = registry.find<SharedDataService>();
         first->setMoviesDataAvailable({ { QStringLiteral("kept"), true } });
         QVERIFY(!registry.isRegistered<MaintenanceController>());
