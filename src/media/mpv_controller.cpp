@@ -56,6 +56,8 @@ void MpvController::drainEvents()
             break;
         handleEvent(*event);
     }
+    if (m_pendingEndError)
+        emit endFile(MPV_END_FILE_REASON_ERROR, describeError(*std::exchange(m_pendingEndError, std::nullopt)));
 }
 
 void MpvController::observe(const char *name, mpv_format format)
@@ -115,7 +117,7 @@ void MpvController::handleEvent(const mpv_event &event)
         handleLogMessage(*static_cast<mpv_event_log_message *>(event.data));
         break;
     case MPV_EVENT_START_FILE:
-        m_lastErrorLine.clear();
+        m_recentProblems.clear();
         break;
     case MPV_EVENT_FILE_LOADED:
         emit fileLoaded();
@@ -125,8 +127,10 @@ void MpvController::handleEvent(const mpv_event &event)
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        emit endFile(end->reason,
-                     end->reason == MPV_END_FILE_REASON_ERROR ? describeError(end->error) : QString());
+        if (end->reason == MPV_END_FILE_REASON_ERROR)
+            m_pendingEndError = end->error;
+        else
+            emit endFile(end->reason, QString());
         break;
     }
     case MPV_EVENT_SET_PROPERTY_REPLY:
@@ -154,19 +158,23 @@ void MpvController::handlePropertyChange(const mpv_event_property &property, qui
 
 void MpvController::handleLogMessage(const mpv_event_log_message &message)
 {
+    constexpr qsizetype kProblemsKept = 3;
     const QString text = QString::fromUtf8(message.text).trimmed();
-    if (message.log_level <= MPV_LOG_LEVEL_ERROR) {
-        m_lastErrorLine = text;
-        qCWarning(lcMediaEngine, "[%s] %s", message.prefix, qUtf8Printable(text));
-    } else {
-        qCInfo(lcMediaEngine, "[%s] %s", message.prefix, qUtf8Printable(text));
+    if (message.log_level <= MPV_LOG_LEVEL_WARN && !m_recentProblems.contains(text)) {
+        m_recentProblems.append(text);
+        if (m_recentProblems.size() > kProblemsKept)
+            m_recentProblems.removeFirst();
     }
+    if (message.log_level <= MPV_LOG_LEVEL_ERROR)
+        qCWarning(lcMediaEngine, "[%s] %s", message.prefix, qUtf8Printable(text));
+    else
+        qCInfo(lcMediaEngine, "[%s] %s", message.prefix, qUtf8Printable(text));
 }
 
 QString MpvController::describeError(int error) const
 {
     const QString engineError = QString::fromUtf8(mpv_error_string(error));
-    if (m_lastErrorLine.isEmpty())
+    if (m_recentProblems.isEmpty())
         return engineError;
-    return QStringLiteral("%1 (%2)").arg(engineError, m_lastErrorLine);
+    return QStringLiteral("%1 (%2)").arg(engineError, m_recentProblems.join(QStringLiteral("; ")));
 }

@@ -8,8 +8,11 @@
 
 #include <mpv/client.h>
 
+#include <QStringList>
+
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class MpvCore;
 
@@ -76,6 +79,10 @@ private:
     quint64 m_lastRequestId;
     std::atomic_bool m_drainQueued {false};
     bool m_renderOutputReady = false;
-    // The engine's last error line, which says why a load failed.
-    QString m_lastErrorLine;
+    // The engine's last warnings and errors about the current file: they say
+    // why a load failed.
+    QStringList m_recentProblems;
+    // mpv hands out events before the log lines written ahead of them, so an
+    // error's end of file is reported once the queue is drained.
+    std::optional<int> m_pendingEndError;
 };
