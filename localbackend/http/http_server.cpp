@@ -1,0 +1,41 @@
+#include "http/http_server.h"
+
+#include "http/request_counter.h"
+
+#include <QHostAddress>
+#include <QJsonObject>
+
+#include <exception>
+
+namespace localbackend {
+
+HttpServer::HttpServer(Handler handler, RequestCounter *counter, QObject *parent)
+    : QAbstractHttpServer(parent), m_handler(std::move(handler)), m_counter(counter)
+{
+}
+
+quint16 HttpServer::listenLocal(quint16 port)
+{
+    return listen(QHostAddress::LocalHost, port);
+}
+
+bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    HttpExchange exchange(request, socket);
+    if (m_counter && !exchange.path().startsWith(QStringLiteral("/admin/")))
+        m_counter->count(exchange.path());
+    try {
+        m_handler(exchange);
+    } catch (const std::exception &e) {
+        qWarning("localbackend: request failed: %s", e.what());
+        exchange.respondJson(500, QJsonObject{{QStringLiteral("message"),
+                                                QStringLiteral("internal error")}});
+    }
+    return true;
+}
+
+void HttpServer::missingHandler(const QHttpServerRequest &, QTcpSocket *)
+{
+}
+
+} // namespace localbackend

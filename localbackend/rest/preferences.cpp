@@ -1,0 +1,42 @@
+#include "rest/preferences.h"
+
+#include <QRegularExpression>
+
+namespace localbackend {
+
+Preferences Preferences::from(const HttpExchange &exchange)
+{
+    Preferences p;
+    for (QByteArray token : exchange.header("prefer").split(',')) {
+        token = token.trimmed();
+        if (token == "return=representation")
+            p.returning = Return::Representation;
+        else if (token == "return=headers-only")
+            p.returning = Return::HeadersOnly;
+        else if (token == "count=exact" || token == "count=planned" || token == "count=estimated")
+            p.countExact = true;
+        else if (token == "resolution=merge-duplicates")
+            p.resolution = Resolution::MergeDuplicates;
+        else if (token == "resolution=ignore-duplicates")
+            p.resolution = Resolution::IgnoreDuplicates;
+        else if (token == "missing=default")
+            p.missingDefault = true;
+    }
+
+    const QByteArray accept = exchange.header("accept").toLower();
+    if (accept.contains("application/vnd.pgrst.object"))
+        p.singular = true;
+    else if (!accept.isEmpty() && !accept.contains("application/json") && !accept.contains("*/*"))
+        p.unsupportedAccept = true;
+
+    static const QRegularExpression range(QStringLiteral(R"(^\s*(\d+)-(\d*)\s*$)"));
+    const QRegularExpressionMatch m = range.match(QString::fromLatin1(exchange.header("range")));
+    if (m.hasMatch()) {
+        p.rangeFirst = m.captured(1).toLongLong();
+        if (!m.captured(2).isEmpty())
+            p.rangeLast = m.captured(2).toLongLong();
+    }
+    return p;
+}
+
+} // namespace localbackend

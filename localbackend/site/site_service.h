@@ -1,0 +1,34 @@
+#pragma once
+
+#include "admin/test_switches.h"
+#include "http/http_exchange.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace localbackend {
+
+// The static pages on the main port: the update manifest and the probe page.
+class SiteService {
+public:
+    SiteService(TestSwitches &switches, const QByteArray &defaultManifest)
+        : m_switches(switches), m_defaultManifest(defaultManifest) {}
+
+    void manifest(HttpExchange &exchange);
+    void probe(HttpExchange &exchange);
+    // Answers the manifest requests held while it was stalled.
+    void releaseStalled();
+
+private:
+    QByteArray currentManifest() const;
+
+    TestSwitches &m_switches;
+    QByteArray m_defaultManifest;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        bool head;
+    };
+    QList<Held> m_held;
+};
+
+} // namespace localbackend
