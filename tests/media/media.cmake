@@ -10,3 +10,10 @@ rudaviz_add_test(media_playback TIMEOUT 240
 # OpenGL path by eye (xvfb-run ... media_demo_runner --media-demo <file>).
 qt_add_executable(media_demo_runner ${CMAKE_CURRENT_LIST_DIR}/media_demo_runner.cpp)
 target_link_libraries(media_demo_runner PRIVATE rudaviz_core rudaviz_coreplugin)
+
+# Streams from the local back end's media server.
+rudaviz_add_test(media_stream TIMEOUT 300
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_media_stream.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/media_test_support.h
+          ${CMAKE_CURRENT_LIST_DIR}/media_test_support.cpp)
+add_dependencies(media_stream localbackend)
