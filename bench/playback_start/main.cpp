@@ -10,6 +10,7 @@
 #include "media/video_view.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QProcess>
@@ -89,6 +90,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the reference needs the mpv program (Debian package mpv)\n");
         return 1;
     }
+    // The fixture finds the local back end in the build tree, beside this program.
+    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
+        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
     testsupport::LocalBackend backend;
     if (!backend.start()) {
         std::fprintf(stderr, "the local back end did not start\n");
