@@ -1,0 +1,56 @@
+#include "auth_form_state.h"
+
+#include "controllers/auth_controllers.h"
+
+AuthFormState::AuthFormState(QObject *parent)
+    : QObject(parent),
+      m_authController(new AuthController(this))
+{
+}
+
+void AuthFormState::setCurrentFocusIndex(int position)
+{
+    if (position == m_currentFocusIndex || position < 0 || position >= kRingSize)
+        return;
+    m_currentFocusIndex = position;
+    Q_EMIT currentFocusIndexChanged();
+}
+
+bool AuthFormState::handleKey(int key, bool autoRepeat)
+{
+    switch (key) {
+    case Qt::Key_Down:
+        Q_EMIT focusRequested((m_currentFocusIndex + 1) % kRingSize);
+        return true;
+    case Qt::Key_Up:
+        Q_EMIT focusRequested((m_currentFocusIndex + kRingSize - 1) % kRingSize);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        // A held key acts once, as the buttons do.
+        return !autoRepeat && activate(m_currentFocusIndex);
+    default:
+        return false;
+    }
+}
+
+void AuthFormState::submitField(int position)
+{
+    Q_EMIT focusRequested((position + 1) % kRingSize);
+}
+
+void AuthFormState::signInWithGoogle()
+{
+    setLoading(true);
+    m_authController->signInWithGoogle();
+    setLoading(false);
+}
+
+void AuthFormState::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT isLoadingChanged();
+}

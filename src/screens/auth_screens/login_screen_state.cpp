@@ -1,0 +1,98 @@
+#include "login_screen_state.h"
+
+#include "controllers/auth_controllers.h"
+#include "platform/navigator.h"
+#include "platform/system_browser.h"
+#include "services/app_settings.h"
+#include "utils/feedback.h"
+#include "utils/validator.h"
+
+#include <QPointer>
+
+namespace {
+
+void showUnexpectedFailure()
+{
+    kDefaultDialog2(QStringLiteral("Error"), QStringLiteral("Something went wrong, Please try again"));
+}
+
+} // namespace
+
+LoginScreenState::LoginScreenState(QObject *parent)
+    : AuthFormState(parent)
+{
+}
+
+void LoginScreenState::setEmail(const QString &email)
+{
+    if (email == m_email)
+        return;
+    m_email = email;
+    Q_EMIT emailChanged();
+}
+
+void LoginScreenState::setPassword(const QString &password)
+{
+    if (password == m_password)
+        return;
+    m_password = password;
+    Q_EMIT passwordChanged();
+}
+
+void LoginScreenState::signIn()
+{
+    signInTask();
+}
+
+QCoro::Task<> LoginScreenState::signInTask()
+{
+    QPointer<LoginScreenState> self(this);
+    setLoading(true);
+    if (validate()) {
+        try {
+            co_await authController()->signIn(m_email.trimmed(), m_password.trimmed());
+        } catch (...) {
+            showUnexpectedFailure();
+        }
+    }
+    // The shell may have replaced this screen meanwhile.
+    if (self)
+        setLoading(false);
+}
+
+void LoginScreenState::moveToForgot()
+{
+    if (!SystemBrowser::instance().open(QUrl(AppSettings::instance().forgotPasswordUrl)))
+        kDefaultDialog2(QStringLiteral("Error"), QStringLiteral("Could not open the forgot password page"));
+}
+
+void LoginScreenState::moveToSignup()
+{
+    Navigator::instance().replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/SignUpScreen.qml")),
+                                  {}, RouteTransition::SlideEaseOut);
+}
+
+bool LoginScreenState::activate(int position)
+{
+    switch (position) {
+    case ForgotPasswordLink:
+        moveToForgot();
+        return true;
+    case SignInButton:
+        signIn();
+        return true;
+    case SignUpLink:
+        moveToSignup();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool LoginScreenState::validate()
+{
+    m_emailError = Validator::validateEmail(m_email).value_or(QString());
+    m_passwordError = Validator::validatePassword(m_password).value_or(QString());
+    Q_EMIT errorsChanged();
+    return m_emailError.isEmpty() && m_passwordError.isEmpty();
+}

@@ -1,0 +1,121 @@
+#include "signup_screen_state.h"
+
+#include "backend/backend_error.h"
+#include "controllers/auth_controllers.h"
+#include "platform/navigator.h"
+#include "platform/system_browser.h"
+#include "services/app_settings.h"
+#include "utils/feedback.h"
+#include "utils/validator.h"
+
+#include <QPointer>
+
+namespace {
+
+void showFailure(const QString &message)
+{
+    kDefaultDialog(QStringLiteral("Failed"), message);
+}
+
+} // namespace
+
+SignUpScreenState::SignUpScreenState(QObject *parent)
+    : AuthFormState(parent)
+{
+}
+
+void SignUpScreenState::setName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    Q_EMIT nameChanged();
+}
+
+void SignUpScreenState::setEmail(const QString &email)
+{
+    if (email == m_email)
+        return;
+    m_email = email;
+    Q_EMIT emailChanged();
+}
+
+void SignUpScreenState::setPassword(const QString &password)
+{
+    if (password == m_password)
+        return;
+    m_password = password;
+    Q_EMIT passwordChanged();
+}
+
+QUrl SignUpScreenState::termsUrl() const
+{
+    return QUrl(AppSettings::instance().termsUrl);
+}
+
+QUrl SignUpScreenState::privacyUrl() const
+{
+    return QUrl(AppSettings::instance().privacyUrl);
+}
+
+void SignUpScreenState::signUp()
+{
+    signUpTask();
+}
+
+QCoro::Task<> SignUpScreenState::signUpTask()
+{
+    QPointer<SignUpScreenState> self(this);
+    setLoading(true);
+    std::optional<QString> failure;
+    if (validate()) {
+        try {
+            co_await authController()->signUp(m_email.trimmed(), m_password.trimmed(),
+                                              m_name.trimmed());
+        } catch (const backend::BackendError &error) {
+            failure = error.message();
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    }
+    if (failure)
+        showFailure(*failure);
+    // The shell may have replaced this screen meanwhile.
+    if (self)
+        setLoading(false);
+}
+
+void SignUpScreenState::moveToLogin()
+{
+    Navigator::instance().replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")),
+                                  {}, RouteTransition::SlideEaseOut);
+}
+
+void SignUpScreenState::openUrl(const QUrl &address)
+{
+    if (!SystemBrowser::instance().open(address))
+        kDefaultDialog(QStringLiteral("Error"), QStringLiteral("Could not open link"));
+}
+
+bool SignUpScreenState::activate(int position)
+{
+    switch (position) {
+    case SignUpButton:
+        signUp();
+        return true;
+    case SignInLink:
+        moveToLogin();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SignUpScreenState::validate()
+{
+    m_nameError = Validator::validateName(m_name).value_or(QString());
+    m_emailError = Validator::validateEmail(m_email).value_or(QString());
+    m_passwordError = Validator::validatePassword(m_password).value_or(QString());
+    Q_EMIT errorsChanged();
+    return m_nameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "auth_form_state.h"
+
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+// The registration form: user name, e-mail and password, checked by the
+// validators, then handed to the AuthController. Its ring: the three
+// fields, the sign-up button, the sign-in link.
+class SignUpScreenState : public AuthFormState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
+    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
+    Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
+    Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
+    Q_PROPERTY(QUrl termsUrl READ termsUrl CONSTANT)
+    Q_PROPERTY(QUrl privacyUrl READ privacyUrl CONSTANT)
+public:
+    enum Position { NameField, EmailField, PasswordField, SignUpButton, SignInLink };
+    Q_ENUM(Position)
+
+    explicit SignUpScreenState(QObject *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    QString email() const { return m_email; }
+    void setEmail(const QString &email);
+    QString password() const { return m_password; }
+    void setPassword(const QString &password);
+    // The validators' messages from the last attempt; empty when valid.
+    QString nameError() const { return m_nameError; }
+    QString emailError() const { return m_emailError; }
+    QString passwordError() const { return m_passwordError; }
+    QUrl termsUrl() const;
+    QUrl privacyUrl() const;
+
+    Q_INVOKABLE void signUp();
+    QCoro::Task<> signUpTask();
+    Q_INVOKABLE void moveToLogin();
+    // The terms line's links.
+    Q_INVOKABLE void openUrl(const QUrl &address);
+
+Q_SIGNALS:
+    void nameChanged();
+    void emailChanged();
+    void passwordChanged();
+    void errorsChanged();
+
+protected:
+    bool activate(int position) override;
+
+private:
+    bool validate();
+
+    QString m_name;
+    QString m_email;
+    QString m_password;
+    QString m_nameError;
+    QString m_emailError;
+    QString m_passwordError;
+};

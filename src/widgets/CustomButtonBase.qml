@@ -1,0 +1,60 @@
+import QtQuick
+import RudavizEzArizi
+
+// The surface the shared buttons are built on: a rounded fill with a focus
+// border, the dark ink while pressed, and the action on a tap or click or on
+// an activation key pressed while focused. Only the keys it acts on are
+// taken; the others travel on to the enclosing views.
+Item {
+    id: surface
+
+    signal pressed()
+
+    property color fill: Theme.accent
+    // The fill while focused is the same colour at 80 % opacity.
+    property bool lightened: activeFocus
+    property real radius: 10
+    property real inkRadius: radius
+    property color borderColor: "transparent"
+    property real borderWidth: 0
+    property var activationKeys: [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Select]
+    readonly property bool down: tap.pressed
+
+    activeFocusOnTab: true
+
+    Keys.onPressed: (event) => {
+        // Auto-repeats of a held key act no more than once.
+        event.accepted = !event.isAutoRepeat && activationKeys.indexOf(event.key) >= 0
+        if (event.accepted)
+            surface.pressed()
+    }
+
+    Rectangle {
+        id: fillShape
+        anchors.fill: parent
+        radius: surface.radius
+        color: surface.lightened ? Qt.rgba(surface.fill.r, surface.fill.g, surface.fill.b,
+                                           surface.fill.a * 0.8)
+                                 : surface.fill
+        border.color: surface.borderColor
+        border.width: surface.borderWidth
+        Behavior on color { ColorAnimation { duration: 200 } }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: surface.inkRadius
+        color: "#121212"
+        opacity: surface.down ? 0.35 : 0
+        Behavior on opacity { NumberAnimation { duration: 200 } }
+    }
+
+    TapHandler {
+        id: tap
+        onTapped: surface.pressed()
+    }
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+}

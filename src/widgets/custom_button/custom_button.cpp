@@ -1,0 +1,17 @@
+#include "custom_button.h"
+
+#include <QJSEngine>
+
+CustomButtonColors *CustomButtonColors::create(QQmlEngine *, QJSEngine *)
+{
+    static CustomButtonColors colors;
+    QJSEngine::setObjectOwnership(&colors, QJSEngine::CppOwnership);
+    return &colors;
+}
+
+QColor CustomButtonColors::getTextColorForBackground(const QColor &background)
+{
+    const double luminance =
+            0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
+    return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
