@@ -28,8 +28,12 @@ void Constants::clearCachedCredentials()
 
 QCoro::Task<BasicCredentials> Constants::getBasicCredentials()
 {
-    if (cachedCredentials)
-        co_return *cachedCredentials;
+    // A copy: QCoro's co_return moves from a non-const lvalue, which would
+    // empty the cache.
+    if (cachedCredentials) {
+        const BasicCredentials cached = *cachedCredentials;
+        co_return cached;
+    }
     QPointer<backend::SupabaseClient> client = s_client;
     if (!client) {
         throw backend::BackendError(0, backend::BackendError::NotConfiguredCode,
@@ -59,8 +63,9 @@ QCoro::Task<BasicCredentials> Constants::getBasicCredentials()
     const QVariant answer = response.json();
     if (answer.typeId() != QMetaType::QVariantMap)
         throw backend::BackendError::invalidResponse(QStringLiteral("The credentials answer is not a JSON object"));
-    cachedCredentials = BasicCredentials::fromJson(answer.toMap());
-    co_return *cachedCredentials;
+    const BasicCredentials fetched = BasicCredentials::fromJson(answer.toMap());
+    cachedCredentials = fetched;
+    co_return fetched;
 }
 
 QCoro::Task<QString> Constants::getBasicAuthHeader()
