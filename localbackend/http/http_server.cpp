@@ -3,6 +3,7 @@
 #include "http/request_counter.h"
 
 #include <QHostAddress>
+#include <QHttpServerRequest>
 #include <QJsonObject>
 
 #include <exception>
@@ -21,6 +22,10 @@ quint16 HttpServer::listenLocal(quint16 port)
 
 bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // Qt hands an upgrade to the websocket side only when the request was
+    // accepted here without an answer.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return true;
     HttpExchange exchange(request, socket);
     if (m_counter && !exchange.path().startsWith(QStringLiteral("/admin/")))
         m_counter->count(exchange.path());

@@ -40,6 +40,14 @@ QString changeType(RowChange::Type type)
     return {};
 }
 
+void retireTimer(std::unique_ptr<QTimer> timer)
+{
+    if (!timer)
+        return;
+    timer->stop();
+    timer.release()->deleteLater();
+}
+
 QString channelName(const QString &topic)
 {
     return topic.startsWith(QStringLiteral("realtime:")) ? topic.mid(9) : topic;
@@ -278,14 +286,21 @@ void RealtimeServer::updateToken(Connection *connection, Channel *channel, const
 
 void RealtimeServer::armExpiry(Connection *connection, Channel *channel)
 {
+    // Timers cannot wait years; long-lived tokens are checked again daily.
+    constexpr qint64 kLongestWaitMs = 24LL * 3600 * 1000;
     const qint64 remainingMs = (channel->claims.expiresAt - QDateTime::currentSecsSinceEpoch()) * 1000;
+    retireTimer(std::move(channel->expiry)); // this may run inside its timeout
     channel->expiry = std::make_unique<QTimer>();
     channel->expiry->setSingleShot(true);
     const QString topic = channel->topic;
-    connect(channel->expiry.get(), &QTimer::timeout, this, [this, connection, topic] {
-        closeChannel(connection, topic, QStringLiteral("Token has expired 0 seconds ago"));
+    const bool expiresNow = remainingMs <= kLongestWaitMs;
+    connect(channel->expiry.get(), &QTimer::timeout, this, [this, connection, channel, topic, expiresNow] {
+        if (expiresNow)
+            closeChannel(connection, topic, QStringLiteral("Token has expired 0 seconds ago"));
+        else
+            armExpiry(connection, channel);
     });
-    channel->expiry->start(static_cast<int>(qBound<qint64>(0, remainingMs, 24LL * 3600 * 1000)));
+    channel->expiry->start(static_cast<int>(qBound<qint64>(0, remainingMs, kLongestWaitMs)));
 }
 
 void RealtimeServer::closeChannel(Connection *connection, const QString &topic, const QString &reason)
@@ -308,7 +323,7 @@ void RealtimeServer::closeChannel(Connection *connection, const QString &topic, 
     close.ref = joinRef;
     close.joinRef = joinRef;
     send(connection, close);
-    it->second->expiry.release()->deleteLater();
+    retireTimer(std::move(it->second->expiry));
     connection->channels.erase(it);
 }
 

@@ -1,22 +1,13 @@
 #include "site/site_service.h"
 
+#include <utility>
+
 namespace localbackend {
 
 namespace {
 
 const HeaderList kNoCache{{"Content-Type", "application/json; charset=utf-8"},
                           {"Cache-Control", "no-store"}};
-
-QByteArray rawResponse(const QByteArray &body, bool head)
-{
-    QByteArray out = "HTTP/1.1 200 OK\r\n";
-    for (const auto &[name, value] : kNoCache)
-        out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n";
-    if (!head)
-        out += body;
-    return out;
-}
 
 } // namespace
 
@@ -29,7 +20,7 @@ void SiteService::manifest(HttpExchange &exchange)
 {
     if (m_switches.manifestStalled) {
         // Never answered while stalled; the connection stays open.
-        m_held.append({exchange.socket(), exchange.isHead()});
+        m_held.append(exchange);
         return;
     }
     exchange.respond(200, kNoCache, currentManifest());
@@ -37,10 +28,9 @@ void SiteService::manifest(HttpExchange &exchange)
 
 void SiteService::releaseStalled()
 {
-    for (const Held &held : std::as_const(m_held))
-        if (held.socket)
-            held.socket->write(rawResponse(currentManifest(), held.head));
-    m_held.clear();
+    const QList<HttpExchange> held = std::exchange(m_held, {});
+    for (HttpExchange exchange : held)
+        exchange.respond(200, kNoCache, currentManifest());
 }
 
 void SiteService::probe(HttpExchange &exchange)

@@ -4,7 +4,6 @@
 #include "http/http_exchange.h"
 
 #include <QList>
-#include <QPointer>
 
 namespace localbackend {
 
@@ -24,11 +23,7 @@ private:
 
     TestSwitches &m_switches;
     QByteArray m_defaultManifest;
-    struct Held {
-        QPointer<QTcpSocket> socket;
-        bool head;
-    };
-    QList<Held> m_held;
+    QList<HttpExchange> m_held;
 };
 
 } // namespace localbackend

@@ -6,3 +6,13 @@ rudaviz_add_test(localbackend_rest STANDALONE TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rest_queries.cpp ${localbackend_test_helpers})
 rudaviz_add_test(localbackend_writes STANDALONE TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_rest_writes.cpp ${localbackend_test_helpers})
+rudaviz_add_test(localbackend_auth STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_auth_and_access.cpp ${localbackend_test_helpers})
+rudaviz_add_test(localbackend_realtime STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_realtime.cpp ${localbackend_test_helpers}
+  LIBS Qt6::WebSockets)
+rudaviz_add_test(localbackend_files STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_media_storage_functions.cpp ${localbackend_test_helpers})
+rudaviz_add_test(localbackend_seed STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_seed_and_restart.cpp ${localbackend_test_helpers}
+  LIBS Qt6::Gui)
