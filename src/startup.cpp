@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "app.h"
+#include "media/media_demo.h"
+#include "media/media_engine.h"
 #include "backend/supabase_client.h"
 #include "platform/env_file.h"
 #include "platform/key_value_store.h"
@@ -20,6 +22,14 @@
 #include <QTextStream>
 
 namespace {
+
+bool wantsMediaDemo(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--media-demo") == 0)
+            return true;
+    return false;
+}
 
 void fail(const QString &message)
 {
@@ -59,9 +69,15 @@ void registerStartupControllers(backend::SupabaseClient *client)
 
 int runMainApp(int argc, char *argv[])
 {
+    if (wantsMediaDemo(argc, argv))
+        return runMediaDemo(argc, argv);
+    // The video view draws through mpv's OpenGL renderer when the scene graph
+    // is OpenGL; this must be asked for before the application exists.
+    MediaEngine::preferOpenGLSceneGraph();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("rudavizezarizi"));
     QGuiApplication::setApplicationVersion(QStringLiteral(RUDAVIZ_VERSION));
+    MediaEngine::ensureInitialized();
 
     KeyValueStore store;
     if (!store.open()) {

@@ -3,6 +3,7 @@
 #include "media/media_engine.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -26,7 +27,11 @@ int runMediaDemo(int argc, char **argv)
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.setInitialProperties({{QStringLiteral("source"), parser.value(demo)}});
+    // A file named relative to the working folder is played by its full path.
+    QString source = parser.value(demo);
+    if (QFileInfo::exists(source))
+        source = QFileInfo(source).absoluteFilePath();
+    view.setInitialProperties({{QStringLiteral("source"), source}});
     view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/media/MediaDemoPage.qml")));
     if (view.status() != QQuickView::Ready)
         return 1;
