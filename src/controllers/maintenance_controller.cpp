@@ -1,7 +1,6 @@
 #include "maintenance_controller.h"
 
-
-void MaintenanceController::setMaintenanceStatus(bool inMaintenance)
+void MaintenanceController::setMaintenanceState(bool inMaintenance)
 {
     if (inMaintenance != m_inMaintenance) {
         m_inMaintenance = inMaintenance;

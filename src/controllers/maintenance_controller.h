@@ -15,7 +15,7 @@ public:
     using Controller::Controller;
 
     bool isInMaintenance() const { return m_inMaintenance; }
-    void setMaintenanceStatus(bool inMaintenance);
+    void setMaintenanceState(bool inMaintenance);
 
 Q_SIGNALS:
     void isInMaintenanceChanged();

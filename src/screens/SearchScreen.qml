@@ -1,0 +1,21 @@
+import QtQuick
+import RudavizEzArizi
+
+// The search tab, and the search screen the top bar opens with
+// {"query": text}.
+PlaceholderPage {
+    id: search
+
+    property var routeArguments: ({})
+
+    screenName: "SearchScreen"
+
+    ThemedText {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.verticalCenter
+        anchors.topMargin: 48
+        visible: text.length > 0
+        text: search.routeArguments && search.routeArguments.query
+              ? "query: " + search.routeArguments.query : ""
+    }
+}

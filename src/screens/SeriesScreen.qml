@@ -1,0 +1,5 @@
+import RudavizEzArizi
+
+PlaceholderTab {
+    screenName: "SeriesScreen"
+}

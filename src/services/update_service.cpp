@@ -1,0 +1,42 @@
+#include "update_service.h"
+
+
+UpdateService &UpdateService::instance()
+{
+    static UpdateService service;
+    return service;
+}
+
+UpdateService::UpdateService()
+{
+    m_updateTimer.setInterval(kFullCheckPeriod);
+    connect(&m_updateTimer, &QTimer::timeout, this, [this] {
+        if (m_checker)
+            m_checker->checkForUpdate();
+    });
+}
+
+void UpdateService::initialize()
+{
+    if (!UpdateChecker::checksAllowed() || m_initialized)
+        return;
+    m_checker = std::make_unique<UpdateChecker>();
+    m_updateTimer.start();
+    m_initialized = true;
+}
+
+QCoro::Task<> UpdateService::checkForUpdates()
+{
+    if (!UpdateChecker::checksAllowed())
+        co_return;
+    initialize();
+    // The checker may be disposed while the check runs; the check guards itself.
+    co_await m_checker->checkForUpdate();
+}
+
+void UpdateService::dispose()
+{
+    m_updateTimer.stop();
+    m_checker.reset();
+    m_initialized = false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/key_value_store.h"
+#include "platform/preference_store.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <memory>
+
+// A window with the application's navigation stack, overlay and root key
+// handler, without the splash: tests push the pages they look at. The stores
+// live in the suite's data folder and the controllers the shell reads are
+// registered.
+class ShellWindow
+{
+public:
+    ShellWindow();
+    ~ShellWindow();
+
+    // Loads the window at the given size and waits until it is shown.
+    bool open(int width, int height = 800);
+    void close();
+    QQuickWindow *window() const { return m_window; }
+
+    // Pushes the shell and waits until it shows its layout.
+    bool pushShell();
+    // The first item with the object name, searched through every item of the
+    // window (popups included).
+    QQuickItem *find(const QString &objectName) const;
+    // The first object with the object name among the items and their
+    // non-visual children (a popup, a page's state).
+    QObject *findObject(const QString &objectName) const;
+    // The first object of type T among the window's items and their
+    // non-visual children (a page's state object).
+    template<typename T>
+    T *object() const
+    {
+        return m_window ? objectIn<T>(m_window->contentItem()) : nullptr;
+    }
+    QQuickItem *activeFocusItem() const { return m_window ? m_window->activeFocusItem() : nullptr; }
+    // The current page's file name, e.g. "Wrapper.qml".
+    static QString currentPage();
+    // Presses and releases a key at the window, as a keyboard would.
+    void press(int key) const;
+    // Waits until the window has drawn a frame, so that positioners and
+    // layouts have placed their items.
+    bool waitForFrame() const;
+    // Clicks the centre of an item, as placed in the next frame.
+    void click(QQuickItem *item) const;
+    // Saves what the window shows.
+    QImage grab() const;
+
+private:
+    template<typename T>
+    static T *objectIn(QQuickItem *item)
+    {
+        if (T *direct = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
+            return direct;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (T *found = objectIn<T>(child))
+                return found;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<PreferenceStore> m_preferences;
+    std::unique_ptr<QQmlEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+};
