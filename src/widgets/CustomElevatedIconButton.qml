@@ -37,7 +37,8 @@ CustomButtonBase {
                 id: iconImage
                 anchors.fill: parent
                 source: button.icon
-                sourceSize: Qt.size(48, 48)
+                sourceSize.width: 48
+                sourceSize.height: 48
                 fillMode: Image.PreserveAspectFit
                 visible: false
             }
