@@ -4,6 +4,7 @@
 #include "media/media_demo.h"
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
+#include "controllers/auth_controllers.h"
 #include "platform/env_file.h"
 #include "platform/key_value_store.h"
 #include "platform/network_access.h"
@@ -13,6 +14,7 @@
 #include "providers/edge_provider.h"
 #include "screens/auth_screens/splash_screen_state.h"
 #include "services/app_settings.h"
+#include "services/google_auth_service.h"
 #include "services/shared_data_service.h"
 #include "theme/theme_manager.h"
 #include "utils/constants.h"
@@ -51,6 +53,7 @@ backend::SupabaseClient *configureServices(const EnvFile &env, QObject *owner)
     if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         throw std::invalid_argument("SUPABASE_URL in .env is not an http(s) address");
     AppSettings::instance().load(env);
+    GoogleAuthService::useEnvironment(env);
 
     auto *client = new backend::SupabaseClient(url, key, &networkAccessManager(),
                                                backend::SessionStore::defaultPath(), owner);
@@ -63,6 +66,8 @@ backend::SupabaseClient *configureServices(const EnvFile &env, QObject *owner)
 void registerStartupControllers(backend::SupabaseClient *client)
 {
     Registry &registry = Registry::global();
+    registry.put<AuthController>(
+            [client] { return std::make_unique<AuthController>(client, &KeyValueStore::instance()); });
     registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
     registry.put<SharedDataService>();
 }

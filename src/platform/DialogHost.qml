@@ -67,6 +67,7 @@ Item {
                             font.pixelSize: dialog.modelData.look === "retry" ? 20 : 18
                             font.weight: dialog.modelData.look === "retry" ? Font.DemiBold : Font.Normal
                             wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                         }
                     }
                     Text {
@@ -76,6 +77,7 @@ Item {
                         color: "grey"
                         font.pixelSize: 12
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                     }
                     Text {
                         width: parent.width
@@ -84,6 +86,7 @@ Item {
                              : dialog.darkPanel ? "white" : Theme.textColor
                         font.pixelSize: 14
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                     }
                     Row {
                         anchors.right: parent.right

@@ -41,6 +41,7 @@ Item {
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
             }
             Text {
                 width: parent.width
@@ -48,6 +49,7 @@ Item {
                 color: host.snack.foreground || "black"
                 font.pixelSize: 14
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
             }
         }
     }

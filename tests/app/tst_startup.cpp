@@ -4,6 +4,7 @@
 #include "utils/constants.h"
 #include "controllers/notification_controller.h"
 #include "platform/env_file.h"
+#include "platform/key_value_store.h"
 #include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
@@ -111,6 +112,9 @@ private Q_SLOTS:
         PreferenceStore preferences(testsupport::testDataDir() + QStringLiteral("/prefs.sqlite"));
         QVERIFY(preferences.open());
         PreferenceStore::setInstance(&preferences);
+        KeyValueStore store(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
+        QVERIFY(store.open());
+        KeyValueStore::setInstance(&store);
         Registry &registry = Registry::global();
         registry.clear();
         registerStartupControllers(nullptr);
