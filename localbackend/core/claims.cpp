@@ -2,19 +2,6 @@
 
 namespace localbackend {
 
-QString Claims::roleName() const
-{
-    switch (role) {
-    case Role::Anon:
-        return QStringLiteral("anon");
-    case Role::Authenticated:
-        return QStringLiteral("authenticated");
-    case Role::Service:
-        return QStringLiteral("service_role");
-    }
-    return {};
-}
-
 bool Claims::fromJwtClaims(const QJsonObject &claims, Claims *out)
 {
     const QString role = claims.value(QStringLiteral("role")).toString();

@@ -16,7 +16,6 @@ struct Claims {
 
     bool isService() const { return role == Role::Service; }
     bool isSignedIn() const { return role == Role::Authenticated && !userId.isEmpty(); }
-    QString roleName() const;
 
     // Empty role text or an unknown role yields false.
     static bool fromJwtClaims(const QJsonObject &claims, Claims *out);

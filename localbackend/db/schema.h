@@ -7,7 +7,7 @@ namespace localbackend {
 
 enum class ColumnType { Int8, Float8, Text, Bool, Jsonb, TextArray, Timestamptz, Date, Uuid };
 
-enum class ColumnDefault { None, Identity, Now, Uuid, False, True, Zero, Text };
+enum class ColumnDefault { None, Identity, Now, False, True, Zero, Text };
 
 struct ColumnDef {
     QString name;

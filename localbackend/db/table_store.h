@@ -25,7 +25,6 @@ public:
     // Replaces `from` by `to` inside every text and JSON value of the table.
     void replaceText(const TableDef &table, const QString &from, const QString &to);
 
-    QSqlDatabase connection() const { return m_db; }
 
 private:
     QJsonObject rowFrom(const TableDef &table, const class QSqlRecord &record) const;

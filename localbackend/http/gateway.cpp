@@ -41,8 +41,7 @@ Gateway::Bearer Gateway::bearer(const HttpExchange &exchange) const
         result.reason = QStringLiteral("Expected a Bearer token");
         return result;
     }
-    result.token = header.mid(7).trimmed();
-    const JwtCheck check = verify(result.token);
+    const JwtCheck check = verify(header.mid(7).trimmed());
     if (check.status == JwtCheck::Status::Expired) {
         result.status = Bearer::Status::Expired;
         result.reason = check.reason;

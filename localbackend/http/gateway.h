@@ -21,7 +21,6 @@ public:
         Status status = Status::Absent;
         Claims claims;
         QString reason;
-        QByteArray token;
     };
     Bearer bearer(const HttpExchange &exchange) const;
 

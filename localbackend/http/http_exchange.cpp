@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMetaEnum>
 
 namespace localbackend {
 
@@ -30,7 +29,6 @@ HttpExchange::HttpExchange(const QHttpServerRequest &request, QTcpSocket *socket
     : m_method(methodName(request.method())), m_socket(socket)
 {
     const QUrl url = request.url();
-    m_encodedPath = url.path(QUrl::FullyEncoded).toUtf8();
     m_path = url.path(QUrl::FullyDecoded);
     m_query = decodeQuery(url.query(QUrl::FullyEncoded).toUtf8());
     m_headers = request.headers();

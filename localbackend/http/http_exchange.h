@@ -24,7 +24,6 @@ public:
     const QByteArray &method() const { return m_method; }
     bool isHead() const { return m_method == "HEAD"; }
     QString path() const { return m_path; }          // percent-decoded
-    QByteArray encodedPath() const { return m_encodedPath; }
     const QueryPairs &query() const { return m_query; }
     QString queryValue(const QString &key) const;
     QByteArray header(const QByteArray &name) const;  // case-insensitive
@@ -35,7 +34,6 @@ public:
     void respondJson(int status, const QJsonValue &json, HeaderList headers = {});
     // Writes the status line and headers only; the caller streams the body.
     void respondHeadersOnly(int status, const HeaderList &headers, qint64 contentLength);
-    bool responded() const { return m_responded; }
 
     static QByteArray reasonPhrase(int status);
     static QByteArray jsonBytes(const QJsonValue &json);
@@ -43,7 +41,6 @@ public:
 private:
     QByteArray m_method;
     QString m_path;
-    QByteArray m_encodedPath;
     QueryPairs m_query;
     HeaderList m_headers;
     QByteArray m_body;

@@ -234,7 +234,6 @@ ReadEngine::Page ReadEngine::run(const ReadNode &root, qint64 offset, std::optio
     const QList<Evaluated> items = evaluateLevel(root, visibleRows(*root.table), true);
     Page page;
     page.total = items.size();
-    page.offset = offset;
     for (const Evaluated &item : items.mid(offset, limit ? *limit : -1))
         page.rows.append(project(root, item));
     return page;

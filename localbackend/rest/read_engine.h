@@ -20,7 +20,6 @@ public:
     struct Page {
         QJsonArray rows;
         qint64 total = 0;   // rows before the window
-        qint64 offset = 0;
     };
     // The window comes from the caller (query parameters and Range header).
     Page run(const ReadNode &root, qint64 offset, std::optional<qint64> limit);

@@ -1,7 +1,6 @@
 #include "rest/write_engine.h"
 
 #include "access/access_rules.h"
-#include "core/crypto.h"
 #include "db/timestamp.h"
 #include "db/value_codec.h"
 #include "rest/read_engine.h"
@@ -79,9 +78,6 @@ QJsonObject WriteEngine::withDefaults(const TableDef &table, QJsonObject row) co
             break;
         case ColumnDefault::Now:
             row.insert(c.name, timestamp::nowText());
-            break;
-        case ColumnDefault::Uuid:
-            row.insert(c.name, newUuid());
             break;
         case ColumnDefault::False:
             row.insert(c.name, false);
