@@ -291,6 +291,17 @@ private slots:
         QCOMPARE(bob.countAfterBarrier(QStringLiteral("system")), 0);
     }
 
+    void channelClosesWhenItsTokenExpires()
+    {
+        const QJsonObject claims{{QStringLiteral("sub"), QStringLiteral("x")}, {QStringLiteral("role"), QStringLiteral("authenticated")},
+                                 {QStringLiteral("exp"), QDateTime::currentSecsSinceEpoch() + 1}};
+        const QString shortLived = QString::fromLatin1(signTestJwt(backend.dataDir(), claims));
+        joinOk(anon, QStringLiteral("realtime:brief"), {binding(QStringLiteral("channelmessages"))}, shortLived);
+        const QJsonObject system = anon.event(QStringLiteral("realtime:brief"), QStringLiteral("system"));
+        QCOMPARE(system[QStringLiteral("payload")][QStringLiteral("status")].toString(), QStringLiteral("error"));
+        QVERIFY(!anon.event(QStringLiteral("realtime:brief"), QStringLiteral("phx_close")).isEmpty());
+    }
+
     void leaveRepliesAndCloses()
     {
         const QString ref = anon.push(QStringLiteral("realtime:chat"), QStringLiteral("phx_leave"), {});
