@@ -1,0 +1,181 @@
+// The browse lists: titles of a VJ, VJ names, genre pages and genre lists,
+// the latest titles.
+#include "edge_provider.h"
+
+#include "catalogue_queries.h"
+#include "content_records.h"
+#include "genre_pages.h"
+
+#include "backend/supabase_client.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int latestPageSize = 20;
+constexpr std::chrono::milliseconds seriesWithEpisodesTimeout { 3000 };
+
+const QString vjsTable = QStringLiteral("vjs");
+
+catalogue::WindowReader newestTitles(backend::SupabaseClient &client, const QString &table)
+{
+    return [&client, table](int from, int to) {
+        backend::QueryBuilder query = catalogue::publishedTitles(client, table);
+        return catalogue::newestFirst(query).range(from, to).rows();
+    };
+}
+
+} // namespace
+
+QCoro::Task<QVariantList> EdgeProvider::getVJsByVJ(int page, QString name, int limit) const
+{
+    try {
+        backend::SupabaseClient &client = backendClient();
+        backend::QueryBuilder films = catalogue::publishedTitles(client, catalogue::moviesTable);
+        backend::QueryBuilder series = catalogue::publishedTitles(client, catalogue::seriesTable);
+        if (!name.isEmpty()) {
+            const QVariantList vjs = co_await client.from(vjsTable)
+                                             .select(QStringLiteral("id"))
+                                             .eq(QStringLiteral("name"), name)
+                                             .limit(1)
+                                             .rows();
+            if (vjs.isEmpty())
+                co_return QVariantList();
+            const QVariant vj = vjs.first().toMap().value(QStringLiteral("id"));
+            films.eq(QStringLiteral("vj"), vj);
+            series.eq(QStringLiteral("vj"), vj);
+        }
+        const QVariantList filmRows = co_await catalogue::newestFirst(films).rows();
+        const QVariantList seriesRows = co_await catalogue::newestFirst(series).rows();
+        const QVariantList titles = ContentRecords::datedNewestFirst(
+                ContentRecords::withContentType(filmRows, QStringLiteral("movie"))
+                + ContentRecords::withContentType(seriesRows, QStringLiteral("series")));
+        co_return ContentRecords::pageOf(titles, page, limit);
+    } catch (...) {
+        co_return QVariantList();
+    }
+}
+
+QCoro::Task<QStringList> EdgeProvider::getVJNames() const
+{
+    try {
+        const QVariantList rows = co_await backendClient()
+                                          .from(vjsTable)
+                                          .select(QStringLiteral("name"))
+                                          .notNull(QStringLiteral("name"))
+                                          .order(QStringLiteral("name"))
+                                          .rows();
+        QStringList names;
+        for (const QVariant &row : rows) {
+            const QString name = row.toMap().value(QStringLiteral("name")).toString();
+            if (!name.isEmpty())
+                names.append(name);
+        }
+        co_return names;
+    } catch (...) {
+        co_return QStringList();
+    }
+}
+
+QCoro::Task<QVariantList> EdgeProvider::getMoviesByGenre(QString genre, int limit, int page) const
+{
+    try {
+        const int window = 3 * limit;
+        const catalogue::WindowReader read = newestTitles(backendClient(), catalogue::moviesTable);
+        if (genre.isEmpty())
+            co_return co_await read((page - 1) * window, page * window - 1);
+        co_return co_await catalogue::genrePage(read, genre, limit, page, window);
+    } catch (...) {
+        co_return QVariantList();
+    }
+}
+
+QCoro::Task<QVariantList> EdgeProvider::getSeriesByGenre(QString genre, int page, int limit) const
+{
+    try {
+        const int window = 5 * limit;
+        const catalogue::WindowReader read = [this](int from, int to) { return seriesWindow(from, to); };
+        if (genre.isEmpty())
+            co_return co_await read((page - 1) * window, page * window - 1);
+        co_return co_await catalogue::genrePage(read, genre, limit, page, 2 * window);
+    } catch (...) {
+        co_return QVariantList();
+    }
+}
+
+QCoro::Task<QVariantList> EdgeProvider::seriesWindow(int from, int to) const
+{
+    backend::SupabaseClient &client = backendClient();
+    try {
+        co_return co_await newestTitles(client, catalogue::seriesTable)(from, to);
+    } catch (...) {
+    }
+    // The heavier read with the seasons, bounded in time.
+    backend::QueryBuilder query = catalogue::seriesWithEpisodes(client, true);
+    co_return co_await catalogue::newestFirst(query)
+            .range(from, to)
+            .timeout(seriesWithEpisodesTimeout)
+            .rows();
+}
+
+QCoro::Task<QStringList> EdgeProvider::getMovieGenres() const
+{
+    return genresOf(catalogue::moviesTable);
+}
+
+QCoro::Task<QStringList> EdgeProvider::getSeriesGenres() const
+{
+    return genresOf(catalogue::seriesTable);
+}
+
+QCoro::Task<QStringList> EdgeProvider::genresOf(QString table) const
+{
+    try {
+        const QVariantList rows = co_await backendClient()
+                                          .from(table)
+                                          .select(QStringLiteral("genre"))
+                                          .eq(QStringLiteral("published"), true)
+                                          .notNull(QStringLiteral("genre"))
+                                          .rows();
+        QSet<QString> names;
+        for (const QVariant &row : rows) {
+            if (const std::optional<QStringList> genres = ContentRecords::genreNames(row.toMap()))
+                names.unite(QSet<QString>(genres->begin(), genres->end()));
+        }
+        QStringList sorted(names.begin(), names.end());
+        std::sort(sorted.begin(), sorted.end());
+        co_return sorted;
+    } catch (...) {
+        co_return QStringList();
+    }
+}
+
+QCoro::Task<EdgeResponse> EdgeProvider::getLatestContent(QString contentType, int page) const
+{
+    try {
+        backend::SupabaseClient &client = backendClient();
+        const bool onlyFilms = contentType == QLatin1String("movies");
+        const bool onlySeries = contentType == QLatin1String("series");
+        QVariantList titles;
+        if (!onlySeries) {
+            backend::QueryBuilder films = catalogue::publishedTitles(client, catalogue::moviesTable);
+            titles += co_await catalogue::newestFirst(films).limit(onlyFilms ? 20 : 10).rows();
+        }
+        if (!onlyFilms) {
+            backend::QueryBuilder series = catalogue::publishedTitles(client, catalogue::seriesTable);
+            titles += co_await catalogue::newestFirst(series).limit(onlySeries ? 20 : 10).rows();
+        }
+        if (contentType.isEmpty())
+            ContentRecords::sortNewestFirst(titles, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+        const qsizetype total = titles.size();
+        co_return EdgeResponse::ok({ { QStringLiteral("data"), ContentRecords::pageOf(titles, page, latestPageSize) },
+                                     { QStringLiteral("total"), total },
+                                     { QStringLiteral("page"), page },
+                                     { QStringLiteral("hasMore"), qsizetype(page) * latestPageSize < total } });
+    } catch (...) {
+        co_return EdgeResponse::serverError(failureText(std::current_exception()));
+    }
+}

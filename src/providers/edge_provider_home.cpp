@@ -1,0 +1,147 @@
+// Home rows, collection pages and the named lists of whole rows.
+#include "edge_provider.h"
+
+#include "catalogue_queries.h"
+#include "collection_titles.h"
+
+#include "backend/supabase_client.h"
+
+#include <QDateTime>
+#include <QTextStream>
+
+namespace {
+
+constexpr int homeRowTitles = 30;
+constexpr int rowPageSize = 50;
+constexpr qint64 homeCacheSeconds = 15 * 60;
+
+const QString collectionsTable = QStringLiteral("collections");
+const QString homeCacheTable = QStringLiteral("collections_cache");
+const QString collectionSelect = QStringLiteral("*, collections_content(*)");
+const QString homeKey = QStringLiteral("home");
+
+void logLine(const QString &line)
+{
+    QTextStream(stdout) << "EdgeProvider: " << line << Qt::endl;
+}
+
+} // namespace
+
+QCoro::Task<EdgeResponse> EdgeProvider::getHome() const
+{
+    try {
+        backend::SupabaseClient &client = backendClient();
+        const QDateTime freshSince = QDateTime::currentDateTimeUtc().addSecs(-homeCacheSeconds);
+        const std::optional<QVariantMap> cached = co_await client.from(homeCacheTable)
+                                                          .select(QStringLiteral("*"))
+                                                          .gte(QStringLiteral("created_at"), freshSince)
+                                                          .eq(QStringLiteral("key"), homeKey)
+                                                          .maybeSingle();
+        if (cached)
+            co_return EdgeResponse::ok({ { QStringLiteral("data"), cached->value(QStringLiteral("data")) } });
+
+        const QVariantList rows = co_await buildHomeRows();
+        const QVariantMap cacheRow { { QStringLiteral("id"), 1 },
+                                     { QStringLiteral("key"), homeKey },
+                                     { QStringLiteral("data"), rows },
+                                     { QStringLiteral("created_at"),
+                                       QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) } };
+        try {
+            co_await client.from(homeCacheTable).upsert(cacheRow).execute();
+        } catch (...) {
+            // The rows are good without the shared cache; the next call builds them again.
+            logLine(QStringLiteral("Failed to store the home rows in the cache: ")
+                    + failureText(std::current_exception()));
+        }
+        co_return EdgeResponse::ok({ { QStringLiteral("data"), rows } });
+    } catch (...) {
+        co_return EdgeResponse::serverError(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<QVariantList> EdgeProvider::buildHomeRows() const
+{
+    backend::SupabaseClient &client = backendClient();
+    const QVariantList collections = co_await client.from(collectionsTable)
+                                             .select(collectionSelect)
+                                             .eq(QStringLiteral("active"), true)
+                                             .order(QStringLiteral("order"), { .ascending = true })
+                                             .rows();
+    QVariantList rows;
+    for (const QVariant &entry : collections) {
+        const QVariantMap collection = entry.toMap();
+        const QVariant name = collection.value(QStringLiteral("name"));
+        if (name.typeId() != QMetaType::QString)
+            continue;
+        QVariantList titles;
+        if (auto query = catalogue::collectionTitles(client, collection,
+                                                     catalogue::collectionContentIds(collection)))
+            titles = co_await query->limit(homeRowTitles).rows();
+        rows.append(QVariantMap { { QStringLiteral("id"), collection.value(QStringLiteral("id")) },
+                                  { QStringLiteral("title"), name },
+                                  { QStringLiteral("data"), titles } });
+    }
+    co_return rows;
+}
+
+QCoro::Task<EdgeResponse> EdgeProvider::getCollection(QString id, int page) const
+{
+    try {
+        backend::SupabaseClient &client = backendClient();
+        const std::optional<QVariantMap> found = co_await client.from(collectionsTable)
+                                                         .select(collectionSelect)
+                                                         .eq(QStringLiteral("id"), id)
+                                                         .eq(QStringLiteral("active"), true)
+                                                         .maybeSingle();
+        if (!found)
+            co_return EdgeResponse::notFound(QStringLiteral("Collection not found"));
+        const QVariantMap &collection = *found;
+        const int first = (page - 1) * rowPageSize;
+
+        QVariantList titles;
+        if (catalogue::isFeatured(collection)) {
+            const QVariantList ids = catalogue::collectionContentIds(collection);
+            const QVariantList pageIds = first >= 0 ? ids.mid(first, rowPageSize) : QVariantList();
+            if (auto query = catalogue::collectionTitles(client, collection, pageIds))
+                titles = co_await query->rows();
+        } else if (auto query = catalogue::collectionTitles(client, collection, {})) {
+            titles = co_await query->range(first, first + rowPageSize - 1).rows();
+        }
+        co_return EdgeResponse::ok(
+                { { QStringLiteral("data"), titles },
+                  { QStringLiteral("collection"),
+                    QVariantMap { { QStringLiteral("id"), collection.value(QStringLiteral("id")) },
+                                  { QStringLiteral("name"), collection.value(QStringLiteral("name")) },
+                                  { QStringLiteral("context"), collection.value(QStringLiteral("context")) } } },
+                  { QStringLiteral("pagination"),
+                    QVariantMap { { QStringLiteral("page"), page },
+                                  { QStringLiteral("limit"), rowPageSize },
+                                  { QStringLiteral("hasMore"), titles.size() >= rowPageSize } } } });
+    } catch (...) {
+        co_return EdgeResponse::serverError(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<EdgeResponse> EdgeProvider::getPagedRoute(QString route, int page, QString query) const
+{
+    try {
+        backend::SupabaseClient &client = backendClient();
+        const bool series = route == QLatin1String("series");
+        backend::QueryBuilder titles = catalogue::publishedTitles(
+                client, series ? catalogue::seriesTable : catalogue::moviesTable);
+        const bool byViews = route == QLatin1String("trending") || route == QLatin1String("popular");
+        if (byViews || route == QLatin1String("latest"))
+            titles.eq(route, true);
+        if (!query.isEmpty())
+            titles.textSearch(QStringLiteral("title"), query, backend::Condition::TextSearch::Query);
+        if (byViews)
+            titles.order(QStringLiteral("views"));
+        else
+            catalogue::newestFirst(titles);
+        const int first = (page - 1) * rowPageSize;
+        const QVariantList rows = co_await titles.range(first, first + rowPageSize - 1).rows();
+        co_return EdgeResponse::ok({ { QStringLiteral("data"), rows } });
+    } catch (...) {
+        co_return EdgeResponse::serverError(failureText(std::current_exception()));
+    }
+}
