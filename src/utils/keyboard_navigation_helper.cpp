@@ -3,7 +3,7 @@
 #include "platform/navigator.h"
 #include "platform/remote_keys.h"
 #include "platform/snack_bar_queue.h"
-#include "tv_navigation_mixin.h"
+#include "utils/tv_navigation_mixin.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

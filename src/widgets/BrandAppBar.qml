@@ -40,40 +40,51 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 40
 
-            Rectangle {
-                id: brandBox
-                width: brandText.implicitWidth + 32
-                height: brandText.implicitHeight + 16
-                radius: 12
+            // Shadows are drawn beside what casts them, so that the brand
+            // stays where effects cannot be drawn.
+            Item {
+                width: brandBox.width
+                height: brandBox.height
                 anchors.verticalCenter: parent.verticalCenter
-                gradient: Gradient {
-                    orientation: Gradient.Horizontal
-                    GradientStop { position: 0; color: Theme.accent }
-                    GradientStop { position: 1; color: bar.withAlpha(Theme.accent, 0.8) }
-                }
-                layer.enabled: true
-                layer.effect: DropShadow {
+
+                DropShadow {
+                    anchors.fill: brandBox
+                    source: brandBox
                     verticalOffset: 4
                     radius: 15
                     samples: 31
                     color: bar.withAlpha(Theme.accent, 0.4)
                 }
 
-                Text {
-                    id: brandText
-                    anchors.centerIn: parent
-                    text: "VantoraTV"
-                    color: "white"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 28
-                    font.weight: Font.Black
-                    font.letterSpacing: 2
-                    layer.enabled: true
-                    layer.effect: DropShadow {
+                Rectangle {
+                    id: brandBox
+                    width: brandText.implicitWidth + 32
+                    height: brandText.implicitHeight + 16
+                    radius: 12
+                    gradient: Gradient {
+                        orientation: Gradient.Horizontal
+                        GradientStop { position: 0; color: Theme.accent }
+                        GradientStop { position: 1; color: bar.withAlpha(Theme.accent, 0.8) }
+                    }
+
+                    DropShadow {
+                        anchors.fill: brandText
+                        source: brandText
                         verticalOffset: 3
                         radius: 6
                         samples: 13
                         color: "#B3000000"
+                    }
+
+                    Text {
+                        id: brandText
+                        anchors.centerIn: parent
+                        text: "VantoraTV"
+                        color: "white"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 28
+                        font.weight: Font.Black
+                        font.letterSpacing: 2
                     }
                 }
             }
@@ -222,7 +233,17 @@ Item {
             anchors.rightMargin: 8
             height: 44
 
+            DropShadow {
+                anchors.fill: phoneBrand
+                source: phoneBrand
+                verticalOffset: 2
+                radius: 10
+                samples: 21
+                color: "black"
+            }
+
             Text {
+                id: phoneBrand
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 text: "VantoraTV"
@@ -231,13 +252,6 @@ Item {
                 font.pixelSize: 24
                 font.weight: Font.Black
                 font.letterSpacing: 1.5
-                layer.enabled: true
-                layer.effect: DropShadow {
-                    verticalOffset: 2
-                    radius: 10
-                    samples: 21
-                    color: "black"
-                }
             }
 
             Row {

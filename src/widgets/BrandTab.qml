@@ -27,22 +27,32 @@ FocusableWidget {
         anchors.centerIn: parent
         spacing: 6
 
-        Text {
-            objectName: "tabLabel"
+        // The shadow is drawn beside the text, so that the text stays where
+        // effects cannot be drawn.
+        Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: tab.label
-            font.family: Theme.fontFamily
-            font.pixelSize: tab.fontSize
-            font.weight: tab.selected ? Font.ExtraBold : Font.DemiBold
-            font.letterSpacing: 0.8
-            color: tab.selected ? tab.selectedColor
-                                : Qt.rgba(tab.textColor.r, tab.textColor.g, tab.textColor.b, 0.8)
-            layer.enabled: true
-            layer.effect: DropShadow {
+            width: label.implicitWidth
+            height: label.implicitHeight
+
+            DropShadow {
+                anchors.fill: label
+                source: label
                 verticalOffset: 2
                 radius: 4
                 samples: 9
                 color: "#CC000000"
+            }
+
+            Text {
+                id: label
+                objectName: "tabLabel"
+                text: tab.label
+                font.family: Theme.fontFamily
+                font.pixelSize: tab.fontSize
+                font.weight: tab.selected ? Font.ExtraBold : Font.DemiBold
+                font.letterSpacing: 0.8
+                color: tab.selected ? tab.selectedColor
+                                    : Qt.rgba(tab.textColor.r, tab.textColor.g, tab.textColor.b, 0.8)
             }
         }
 

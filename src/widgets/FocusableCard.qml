@@ -29,7 +29,9 @@ Item {
         Item {
             id: clipped
             anchors.fill: parent
-            layer.enabled: true
+            // Rounded corners need effects; without them the corners stay square.
+            clip: true
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: OpacityMask {
                 maskSource: Rectangle {
                     width: clipped.width

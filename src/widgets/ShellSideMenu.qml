@@ -5,7 +5,7 @@ import RudavizEzArizi
 // The desktop side menu: the collapse button, the entries of the tabs that the
 // top bar does not offer, the library entries while expanded, and the profile
 // entry at the foot. Its width follows the shell's animation.
-Rectangle {
+Item {
     id: menu
 
     property int selectedIndex: 0
@@ -17,190 +17,201 @@ Rectangle {
     signal historyRequested()
     signal profileRequested()
 
-    color: Theme.darkPanel
-    clip: true
-    layer.enabled: true
-    layer.effect: DropShadow {
-        radius: 10
-        samples: 21
-        color: "#33000000"
-    }
-
     component Divider: Rectangle {
         width: parent ? parent.width : 0
         height: 1
         color: "#1AFFFFFF"
     }
 
-    Column {
-        id: head
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
-
-        Item { width: 1; height: 100 }
-
-        Item {
-            width: parent.width
-            height: collapse.height + 16
-
-            FocusableWidget {
-                id: collapse
-                objectName: "collapseButton"
-                width: 40
-                height: 40
-                radius: 20
-                handlesKeys: false
-                anchors.verticalCenter: parent.verticalCenter
-                x: menu.expanded ? parent.width - width - 8 : (parent.width - width) / 2
-                toolTip: menu.expanded ? "Collapse menu" : "Expand menu"
-                onTapped: menu.toggleRequested()
-
-                AppIcon {
-                    anchors.centerIn: parent
-                    name: menu.expanded ? "chevron-left" : "chevron-right"
-                    size: 24
-                    color: "#B3FFFFFF"
-                }
-            }
-        }
-
-        Divider {}
+    DropShadow {
+        anchors.fill: panel
+        source: panel
+        radius: 10
+        samples: 21
+        color: "#33000000"
     }
 
-    Flickable {
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: head.bottom
-        anchors.bottom: foot.top
-        contentHeight: entries.implicitHeight + 32
+    Rectangle {
+        id: panel
+        anchors.fill: parent
+        color: Theme.darkPanel
+    }
+
+    // The width animates: what does not fit yet is cut off.
+    Item {
+        anchors.fill: parent
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
 
         Column {
-            id: entries
-            y: 16
-            width: parent.width
-            spacing: 0
+            id: head
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
 
-            Repeater {
-                model: [
-                    { tab: 0, icon: "home", active: "home-active", label: "Discover" },
-                    { tab: 5, icon: "search", active: "search", label: "Search" },
-                    { tab: 6, icon: "download", active: "download-filled", label: "Downloads" },
-                    { tab: 7, icon: "filter", active: "filter-filled", label: "Filter" },
-                    { tab: 8, icon: "settings", active: "settings-filled", label: "Personalize" }
-                ]
-                delegate: Item {
-                    required property var modelData
-                    width: entries.width
-                    height: item.height + 8
+            Item { width: 1; height: 100 }
 
-                    ShellNavItem {
-                        id: item
-                        objectName: "sideMenuTab" + modelData.tab
-                        x: 8
-                        y: 4
-                        width: parent.width - 16
-                        expanded: menu.expanded
-                        iconName: modelData.icon
-                        activeIconName: modelData.active
-                        label: modelData.label
-                        selected: menu.selectedIndex === modelData.tab
-                        onTapped: menu.tabSelected(modelData.tab)
+            Item {
+                width: parent.width
+                height: collapse.height + 16
+
+                FocusableWidget {
+                    id: collapse
+                    objectName: "collapseButton"
+                    width: 40
+                    height: 40
+                    radius: 20
+                    handlesKeys: false
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: menu.expanded ? parent.width - width - 8 : (parent.width - width) / 2
+                    toolTip: menu.expanded ? "Collapse menu" : "Expand menu"
+                    onTapped: menu.toggleRequested()
+
+                    AppIcon {
+                        anchors.centerIn: parent
+                        name: menu.expanded ? "chevron-left" : "chevron-right"
+                        size: 24
+                        color: "#B3FFFFFF"
                     }
                 }
             }
 
-            Item { width: 1; height: 24 }
+            Divider {}
+        }
+
+        Flickable {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: head.bottom
+            anchors.bottom: foot.top
+            contentHeight: entries.implicitHeight + 32
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
 
             Column {
+                id: entries
+                y: 16
                 width: parent.width
-                visible: menu.expanded
-
-                Divider {}
-                Item { width: 1; height: 24 }
-                Text {
-                    x: 24
-                    text: "LIBRARY"
-                    color: "#62FFFFFF"
-                    font.family: Theme.fontFamily
-                    font.pixelSize: 12
-                    font.weight: Font.Medium
-                    font.letterSpacing: 1.2
-                }
-                Item { width: 1; height: 16 }
+                spacing: 0
 
                 Repeater {
                     model: [
-                        { icon: "heart", label: "My List", name: "myList" },
-                        { icon: "history", label: "History", name: "history" }
+                        { tab: 0, icon: "home", active: "home-active", label: "Discover" },
+                        { tab: 5, icon: "search", active: "search", label: "Search" },
+                        { tab: 6, icon: "download", active: "download-filled", label: "Downloads" },
+                        { tab: 7, icon: "filter", active: "filter-filled", label: "Filter" },
+                        { tab: 8, icon: "settings", active: "settings-filled", label: "Personalize" }
                     ]
                     delegate: Item {
                         required property var modelData
                         width: entries.width
-                        height: libraryItem.height + 8
+                        height: item.height + 8
 
                         ShellNavItem {
-                            id: libraryItem
-                            objectName: "sideMenu_" + modelData.name
+                            id: item
+                            objectName: "sideMenuTab" + modelData.tab
                             x: 8
                             y: 4
                             width: parent.width - 16
+                            expanded: menu.expanded
                             iconName: modelData.icon
+                            activeIconName: modelData.active
                             label: modelData.label
-                            onTapped: modelData.name === "myList" ? menu.watchlistRequested()
-                                                                  : menu.historyRequested()
+                            selected: menu.selectedIndex === modelData.tab
+                            onTapped: menu.tabSelected(modelData.tab)
+                        }
+                    }
+                }
+
+                Item { width: 1; height: 24 }
+
+                Column {
+                    width: parent.width
+                    visible: menu.expanded
+
+                    Divider {}
+                    Item { width: 1; height: 24 }
+                    Text {
+                        x: 24
+                        text: "LIBRARY"
+                        color: "#62FFFFFF"
+                        font.family: Theme.fontFamily
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        font.letterSpacing: 1.2
+                    }
+                    Item { width: 1; height: 16 }
+
+                    Repeater {
+                        model: [
+                            { icon: "heart", label: "My List", name: "myList" },
+                            { icon: "history", label: "History", name: "history" }
+                        ]
+                        delegate: Item {
+                            required property var modelData
+                            width: entries.width
+                            height: libraryItem.height + 8
+
+                            ShellNavItem {
+                                id: libraryItem
+                                objectName: "sideMenu_" + modelData.name
+                                x: 8
+                                y: 4
+                                width: parent.width - 16
+                                iconName: modelData.icon
+                                label: modelData.label
+                                onTapped: modelData.name === "myList" ? menu.watchlistRequested()
+                                                                      : menu.historyRequested()
+                            }
                         }
                     }
                 }
             }
         }
-    }
 
-    Column {
-        id: foot
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        Column {
+            id: foot
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
 
-        Divider {}
+            Divider {}
 
-        FocusableWidget {
-            objectName: "sideMenuProfile"
-            width: parent.width
-            height: 64
-            radius: 8
-            handlesKeys: false
-            onTapped: menu.profileRequested()
+            FocusableWidget {
+                objectName: "sideMenuProfile"
+                width: parent.width
+                height: 64
+                radius: 8
+                handlesKeys: false
+                onTapped: menu.profileRequested()
 
-            ProfileBadge {
-                id: profileBadge
-                anchors.verticalCenter: parent.verticalCenter
-                x: menu.expanded ? 16 : (parent.width - width) / 2
-            }
-            Text {
-                visible: menu.expanded
-                anchors.left: profileBadge.right
-                anchors.leftMargin: 12
-                anchors.right: profileArrow.left
-                anchors.rightMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                text: "User Profile"
-                elide: Text.ElideRight
-                color: "white"
-                font.family: Theme.fontFamily
-                font.pixelSize: 14
-            }
-            AppIcon {
-                id: profileArrow
-                visible: menu.expanded
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                anchors.verticalCenter: parent.verticalCenter
-                name: "arrow-down"
-                size: 20
-                color: "#8AFFFFFF"
+                ProfileBadge {
+                    id: profileBadge
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: menu.expanded ? 16 : (parent.width - width) / 2
+                }
+                Text {
+                    visible: menu.expanded
+                    anchors.left: profileBadge.right
+                    anchors.leftMargin: 12
+                    anchors.right: profileArrow.left
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "User Profile"
+                    elide: Text.ElideRight
+                    color: "white"
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 14
+                }
+                AppIcon {
+                    id: profileArrow
+                    visible: menu.expanded
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "arrow-down"
+                    size: 20
+                    color: "#8AFFFFFF"
+                }
             }
         }
     }

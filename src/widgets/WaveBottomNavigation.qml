@@ -52,17 +52,21 @@ Item {
         easing.type: Easing.OutQuad
     }
 
+    // Shadows are drawn beside what casts them, so that the bar stays where
+    // effects cannot be drawn.
+    DropShadow {
+        anchors.fill: background
+        source: background
+        verticalOffset: -2
+        radius: 10
+        samples: 21
+        color: "#1F000000"
+    }
+
     Rectangle {
         id: background
         anchors.fill: parent
         color: bar.backgroundColor
-        layer.enabled: true
-        layer.effect: DropShadow {
-            verticalOffset: -2
-            radius: 10
-            samples: 21
-            color: "#1F000000"
-        }
     }
 
     Shape {
@@ -118,32 +122,39 @@ Item {
                     anchors.centerIn: parent
                     spacing: 2
 
-                    Rectangle {
-                        id: holder
+                    Item {
                         anchors.horizontalCenter: parent.horizontalCenter
                         width: 40
                         height: 40
-                        radius: 20
-                        color: entry.selected ? bar.selectedColor : "transparent"
                         transform: Translate {
                             y: entry.selected ? -15 : 0
                             Behavior on y { NumberAnimation { duration: 300; easing.type: Easing.OutCubic } }
                         }
-                        Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.OutCubic } }
-                        layer.enabled: entry.selected
-                        layer.effect: DropShadow {
+
+                        DropShadow {
+                            anchors.fill: holder
+                            source: holder
+                            visible: entry.selected
                             verticalOffset: 4
                             radius: 8
                             samples: 17
                             color: Qt.rgba(bar.selectedColor.r, bar.selectedColor.g, bar.selectedColor.b, 0.4)
                         }
 
-                        Loader {
-                            anchors.centerIn: parent
-                            sourceComponent: entry.selected ? entry.modelData.activeIcon : entry.modelData.icon
-                            onLoaded: {
-                                item.size = 24
-                                item.color = Qt.binding(() => entry.selected ? "white" : bar.unselectedColor)
+                        Rectangle {
+                            id: holder
+                            anchors.fill: parent
+                            radius: 20
+                            color: entry.selected ? bar.selectedColor : "transparent"
+                            Behavior on color { ColorAnimation { duration: 300; easing.type: Easing.OutCubic } }
+
+                            Loader {
+                                anchors.centerIn: parent
+                                sourceComponent: entry.selected ? entry.modelData.activeIcon : entry.modelData.icon
+                                onLoaded: {
+                                    item.size = 24
+                                    item.color = Qt.binding(() => entry.selected ? "white" : bar.unselectedColor)
+                                }
                             }
                         }
                     }

@@ -1,0 +1,348 @@
+#include "shell_fixture.h"
+
+#include "controllers/maintenance_controller.h"
+#include "local_backend.h"
+#include "platform/navigator.h"
+#include "platform/push_client.h"
+#include "platform/registry.h"
+#include "screens/wrapper_state.h"
+#include "services/app_settings.h"
+#include "services/update_checker.h"
+#include "services/update_service.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Manifest
+{
+    QStringList supported { QStringLiteral("2.8.9") };
+    bool maintenance = false;
+    QStringList maintenanceVersions;
+
+    QByteArray json() const
+    {
+        const QJsonObject platform {
+            { QStringLiteral("versionSupportList"), QJsonArray::fromStringList(supported) },
+            { QStringLiteral("maintenance"), maintenance },
+            { QStringLiteral("maintenanceVersions"), QJsonArray::fromStringList(maintenanceVersions) },
+            { QStringLiteral("releaseNotes"), QStringLiteral("Faster start") },
+            { QStringLiteral("websiteUrl"), QStringLiteral("https://example.org/download") },
+        };
+        return QJsonDocument(QJsonObject { { QStringLiteral("desktop"), platform } }).toJson();
+    }
+};
+
+const Manifest kRunning;
+const Manifest kInMaintenance { { QStringLiteral("2.8.9") }, true, { QStringLiteral("2.8.9") } };
+const Manifest kUnsupported { { QStringLiteral("3.0.0") }, false, {} };
+const Manifest kUnsupportedInMaintenance { { QStringLiteral("3.0.0") }, true, { QStringLiteral("2.8.9") } };
+
+constexpr auto kShortPeriod = 300ms;
+
+} // namespace
+
+// The update checks against the local back end's manifest: maintenance, the
+// mandatory update page, push delivery, the switch that turns them off and
+// the time-out.
+class TestUpdateChecks : public QObject
+{
+    Q_OBJECT
+
+private:
+    testsupport::LocalBackend backend;
+    std::unique_ptr<ShellWindow> shell;
+
+    MaintenanceController *maintenance() const
+    {
+        return Registry::global().find<MaintenanceController>();
+    }
+    int manifestRequests() const { return backend.requestCount(QStringLiteral("/update")); }
+
+    // A window with one page on the stack, as after start-up.
+    void openWithAPage()
+    {
+        QVERIFY(shell->open(1280));
+        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")),
+                                         {}, RouteTransition::Instant);
+        QVERIFY(shell->waitForFrame());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(backend.start(testsupport::LocalBackend::Options {}));
+        AppSettings::instance().manifestUrl = backend.manifestUrl().toString();
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.8.9"));
+    }
+
+    void init()
+    {
+        UpdateChecker::setChecksAllowed(true);
+        QVERIFY(backend.setManifestStalled(false));
+        QVERIFY(backend.setManifest(kRunning.json()));
+        backend.resetRequestCounts();
+        PushClient::instance().reset();
+        shell = std::make_unique<ShellWindow>();
+    }
+
+    void cleanup()
+    {
+        UpdateService::instance().dispose();
+        shell.reset();
+    }
+
+    void maintenanceAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("running") << kRunning.json() << false;
+        QTest::newRow("in maintenance") << kInMaintenance.json() << true;
+        QTest::newRow("maintenance of other versions")
+                << Manifest { {}, true, { QStringLiteral("2.8.8") } }.json() << false;
+        QTest::newRow("windows section")
+                << QByteArray(R"({"windows":{"maintenance":true,"maintenanceVersions":["2.8.9 "]}})") << true;
+        QTest::newRow("no platform section")
+                << QByteArray(R"({"android":{"maintenance":true,"maintenanceVersions":["2.8.9"]}})") << false;
+        QTest::newRow("not an object") << QByteArray(R"([{"desktop":{}}])") << false;
+        QTest::newRow("not JSON") << QByteArray("<html>") << false;
+    }
+
+    void maintenanceAnswer()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(bool, answer);
+        QVERIFY(backend.setManifest(manifest));
+        maintenance()->setMaintenanceState(true);
+        UpdateChecker checker;
+        QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), answer);
+        QCOMPARE(manifestRequests(), 1);
+        // The answer changes nothing by itself.
+        QVERIFY(maintenance()->isInMaintenance());
+        QVERIFY(!checker.maintenanceActive());
+    }
+
+    void backgroundCheckReportsMaintenanceChangesWithinOnePeriod()
+    {
+        openWithAPage();
+        QVERIFY(backend.setManifest(kInMaintenance.json()));
+        UpdateChecker checker(nullptr, kShortPeriod);
+        QTRY_VERIFY_WITH_TIMEOUT(maintenance()->isInMaintenance(), 1000);
+        QVERIFY(checker.maintenanceActive());
+        // The same findings are not reported again.
+        maintenance()->setMaintenanceState(false);
+        const int before = manifestRequests();
+        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= before + 2, 2000);
+        QVERIFY(!maintenance()->isInMaintenance());
+        // Out of maintenance, and no longer supported: maintenance off, then the page.
+        maintenance()->setMaintenanceState(true);
+        QVERIFY(backend.setManifest(kUnsupported.json()));
+        QTRY_VERIFY_WITH_TIMEOUT(!maintenance()->isInMaintenance(), 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1000);
+        QVERIFY(!checker.maintenanceActive());
+    }
+
+    void maintenanceHoldsTheUpdatePageBack()
+    {
+        openWithAPage();
+        QVERIFY(backend.setManifest(kUnsupportedInMaintenance.json()));
+        UpdateChecker checker(nullptr, kShortPeriod);
+        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 3, 2000);
+        QVERIFY(maintenance()->isInMaintenance());
+        QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
+        // The full check is skipped while the checker sees maintenance.
+        const int before = manifestRequests();
+        checker.checkForUpdate();
+        QVERIFY(!checker.updatePageShown());
+        QCOMPARE(manifestRequests(), before);
+    }
+
+    void anUnsupportedVersionReplacesTheWholeStackOnce()
+    {
+        openWithAPage();
+        Navigator::instance().push(Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")), {},
+                                   RouteTransition::Instant);
+        QVERIFY(backend.setManifest(kUnsupported.json()));
+        QSignalSpy operations(&Navigator::instance(), &Navigator::operation);
+        UpdateChecker checker(nullptr, kShortPeriod);
+        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
+        QCOMPARE(Navigator::instance().depth(), 1);
+        QCOMPARE(Navigator::instance().current()->properties().value(QStringLiteral("platformData"))
+                         .toMap().value(QStringLiteral("releaseNotes")).toString(),
+                 QStringLiteral("Faster start"));
+        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 4, 2000);
+        QCOMPARE(operations.count(), 1);
+        QVERIFY(checker.updatePageShown());
+        // Once shown, this checker's full check never runs again.
+        const int before = manifestRequests();
+        checker.checkForUpdate();
+        QCOMPARE(manifestRequests(), before);
+    }
+
+    void withoutAPageTheUpdatePageWaitsForALaterCheck()
+    {
+        QVERIFY(backend.setManifest(kUnsupported.json()));
+        UpdateChecker checker;
+        QCoro::waitFor(checker.checkForUpdate());
+        QVERIFY(!checker.updatePageShown());
+        openWithAPage();
+        QCoro::waitFor(checker.checkForUpdate());
+        QVERIFY(checker.updatePageShown());
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"));
+    }
+
+    void fullCheck_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<bool>("inMaintenance");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("running") << kRunning.json() << false << false;
+        QTest::newRow("in maintenance") << kInMaintenance.json() << true << false;
+        QTest::newRow("unsupported in maintenance") << kUnsupportedInMaintenance.json() << true << false;
+        QTest::newRow("unsupported") << kUnsupported.json() << false << true;
+        QTest::newRow("supported with a trailing space")
+                << Manifest { { QStringLiteral("2.8.9 ") }, false, {} }.json() << false << false;
+    }
+
+    void fullCheck()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(bool, inMaintenance);
+        QFETCH(bool, page);
+        openWithAPage();
+        QVERIFY(backend.setManifest(manifest));
+        maintenance()->setMaintenanceState(!inMaintenance);
+        UpdateChecker checker;
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(maintenance()->isInMaintenance(), inMaintenance);
+        QCOMPARE(checker.updatePageShown(), page);
+        // The full check leaves the background check's state alone.
+        QVERIFY(!checker.maintenanceActive());
+        QTRY_COMPARE(ShellWindow::currentPage() == QStringLiteral("MandatoryUpdatePage.qml"), page);
+    }
+
+    void pushDeliveryFollowsTheManifest_data()
+    {
+        QTest::addColumn<QByteArray>("manifest");
+        QTest::addColumn<bool>("optedInBefore");
+        QTest::addColumn<bool>("optedInAfter");
+        QTest::newRow("listed, without the required keys")
+                << QByteArray(R"({"desktop":{"notificationsDisabledVersions":["2.8.9"]}})") << true << false;
+        QTest::newRow("not listed") << QByteArray(R"({"desktop":{"notificationsDisabledVersions":[]}})")
+                                    << false << true;
+        QTest::newRow("no key leaves it in") << kRunning.json() << true << true;
+        QTest::newRow("no key leaves it out") << kRunning.json() << false << false;
+    }
+
+    void pushDeliveryFollowsTheManifest()
+    {
+        QFETCH(QByteArray, manifest);
+        QFETCH(bool, optedInBefore);
+        QFETCH(bool, optedInAfter);
+        openWithAPage();
+        QVERIFY(backend.setManifest(manifest));
+        optedInBefore ? PushClient::instance().optIn() : PushClient::instance().optOut();
+        maintenance()->setMaintenanceState(true);
+        UpdateChecker checker;
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(PushClient::instance().optedIn(), optedInAfter);
+        // A manifest the check cannot read changes nothing else.
+        if (!manifest.contains("maintenance"))
+            QVERIFY(maintenance()->isInMaintenance());
+        QVERIFY(!checker.updatePageShown());
+    }
+
+    void checksOffMakeNoRequest()
+    {
+        UpdateChecker::setChecksAllowed(false);
+        QVERIFY(backend.setManifest(kUnsupportedInMaintenance.json()));
+        UpdateService &service = UpdateService::instance();
+        service.initialize();
+        QVERIFY(!service.isInitialized());
+        QVERIFY(!service.checker());
+        QCoro::waitFor(service.checkForUpdates());
+        QVERIFY(!service.isInitialized());
+
+        maintenance()->setMaintenanceState(true);
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell()); // the first maintenance check answers at once
+        QVERIFY(!maintenance()->isInMaintenance());
+        UpdateChecker checker(nullptr, 100ms);
+        QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), false);
+        QCoro::waitFor(checker.checkForUpdate());
+        QTest::qWait(500);
+        QCOMPARE(manifestRequests(), 0);
+        QCOMPARE(ShellWindow::currentPage(), QStringLiteral("Wrapper.qml"));
+    }
+
+    void serviceKeepsOneChecker()
+    {
+        UpdateService &service = UpdateService::instance();
+        service.initialize();
+        QVERIFY(service.isInitialized());
+        UpdateChecker *first = service.checker();
+        QVERIFY(first);
+        service.initialize();
+        QCOMPARE(service.checker(), first);
+        QCOMPARE(manifestRequests(), 0); // no check at once
+
+        service.dispose();
+        QVERIFY(!service.checker());
+        QVERIFY(backend.setManifest(kInMaintenance.json()));
+        QCoro::waitFor(service.checkForUpdates());
+        QVERIFY(service.isInitialized());
+        QVERIFY(service.checker());
+        QCOMPARE(manifestRequests(), 1);
+        QVERIFY(maintenance()->isInMaintenance());
+    }
+
+    void theShellStartsWithAMaintenanceCheck()
+    {
+        QVERIFY(backend.setManifest(kInMaintenance.json()));
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell());
+        QTRY_VERIFY(maintenance()->isInMaintenance());
+        QCOMPARE(manifestRequests(), 1);
+        // A later check that cannot read the manifest counts as not in maintenance.
+        QVERIFY(backend.setManifest("{}"));
+        auto *state = shell->object<WrapperState>();
+        QCoro::waitFor(state->checkMaintenanceStatus());
+        QVERIFY(!maintenance()->isInMaintenance());
+    }
+
+    void anUnresponsiveManifestTimesOutAfterTenSeconds()
+    {
+        QVERIFY(backend.setManifestStalled(true));
+        maintenance()->setMaintenanceState(true);
+        QVERIFY(shell->open(1280));
+        QElapsedTimer clock;
+        clock.start();
+        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")), {},
+                                         RouteTransition::Instant);
+        QTRY_VERIFY(shell->find(QStringLiteral("waitingView")) && shell->find(QStringLiteral("waitingView"))->isVisible());
+        QTRY_COMPARE(shell->activeFocusItem(), shell->find(QStringLiteral("shellKeys")));
+        // The keys work while the shell waits; the tab chosen is the one shown.
+        shell->press(Qt::Key_Down);
+        QTest::qWait(3000);
+        QVERIFY(shell->find(QStringLiteral("waitingView"))->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!shell->find(QStringLiteral("waitingView"))->isVisible(), 12000);
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(waited >= 9500 && waited < 12500, qPrintable(QString::number(waited)));
+        QVERIFY(!maintenance()->isInMaintenance());
+        QCOMPARE(shell->object<WrapperState>()->selectedIndex(), 1);
+        QVERIFY(shell->find(QStringLiteral("tab1"))->isVisible());
+    }
+};
+
+QTEST_MAIN(TestUpdateChecks)
+#include "tst_update_checks.moc"
