@@ -62,13 +62,13 @@ public:
 
     struct SearchRequest
     {
-        QString query;
-        QString contentType; // "movies", "series", or empty for both
-        QString genre;       // empty: any
+        QString query {};
+        QString contentType {}; // "movies", "series", or empty for both
+        QString genre {};       // empty: any
         int page = 1;
         QString sortBy = QStringLiteral("relevance"); // "relevance", "date", "rating", "views"
-        QString vj;          // a VJ's id; empty: any
-        QString year;        // empty: any
+        QString vj {};          // a VJ's id; empty: any
+        QString year {};        // empty: any
     };
     // {"data", "total", "page", "hasMore"}: up to 20 films and 20 series,
     // films first or, by relevance, mixed; 20 a page.
