@@ -20,8 +20,7 @@ QUrl websocketUrl(const ServiceKeys &keys)
     QUrl url = keys.endpoint(QStringLiteral("realtime/v1/websocket"));
     url.setScheme(url.scheme() == QLatin1String("https") ? QStringLiteral("wss") : QStringLiteral("ws"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("apikey"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(keys.anonKey)));
+    query.addQueryItem(QStringLiteral("apikey"), keys.anonKey);
     query.addQueryItem(QStringLiteral("vsn"), QStringLiteral("1.0.0"));
     url.setQuery(query);
     return url;

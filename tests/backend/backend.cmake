@@ -9,6 +9,8 @@ foreach(suite rest auth realtime storage_functions)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${suite}.cpp
             ${CMAKE_CURRENT_LIST_DIR}/backend_fixture.h
             ${CMAKE_CURRENT_LIST_DIR}/backend_fixture.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/holding_network.h
+            ${CMAKE_CURRENT_LIST_DIR}/holding_network.cpp
     TIMEOUT 180)
   add_dependencies(backend_${suite} localbackend)
 endforeach()

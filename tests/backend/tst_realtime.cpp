@@ -3,8 +3,10 @@
 // lost during the first read or across a dropped connection.
 
 #include "backend_fixture.h"
+#include "holding_network.h"
 #include "task_runner.h"
 
+#include "backend/auth_client.h"
 #include "backend/realtime_socket.h"
 #include "backend/supabase_client.h"
 #include "backend/table_stream.h"
@@ -89,8 +91,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "edited text" }, 10000);
     }
 
-    // Rows written while the stream subscribes and reads all end up in it.
+    // A row written after the back end answered the first read, but before
+    // the answer reached the client, arrives as a change during the read and
+    // is part of the first delivery.
     void keepsChangesDuringFirstRead()
+    {
+        backendtest::HoldingNetworkAccessManager network;
+        auto client = backendtest::newClient(m_server, &network, backendtest::sessionFile("ann-held"));
+        run(client->auth().signInWithPassword(m_ann.email, m_ann.password));
+        network.holdNext("/rest/v1/messages");
+        QSignalSpy answered(&network, &backendtest::HoldingNetworkAccessManager::heldAnswered);
+        auto stream = client->stream("messages", { "id" }, "created_at", false);
+        QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
+        QVERIFY(answered.wait(10000));
+
+        supportWrites(m_ann.email, "during the read");
+        QTest::qWait(500); // its change event reaches the client meanwhile
+        QCOMPARE(deliveries.count(), 0);
+        network.releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(deliveries.count(), 1, 5000);
+        QCOMPARE(messagesOf(deliveries.first().first().toList()), QStringList { "during the read" });
+    }
+
+    // Rows written while the stream subscribes and reads all end up in it.
+    void keepsEveryRowOfABurst()
     {
         auto stream = annStream();
         QStringList expected;
@@ -141,6 +165,40 @@ private slots:
         backendtest::serviceInsert(m_server, "messages", QJsonDocument(QJsonArray { text }));
         backendtest::serviceInsert(m_server, "messages", QJsonDocument(QJsonArray { image }));
         QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "an image" }, 10000);
+    }
+
+    // With tokens that live 4 s the session renews itself ahead of expiry
+    // and the stream, handed each new token, outlives the first one.
+    void outlivesShortLivedTokens()
+    {
+        testsupport::LocalBackend server;
+        QVERIFY(server.start({ .extraArgs = { "--jwt-expiry", "4" } }));
+        const backendtest::Account account = backendtest::freshAccount("short");
+        auto client = backendtest::newClient(server, &m_network, backendtest::sessionFile("short"));
+        QSignalSpy events(&client->auth(), &backend::AuthClient::authStateChanged);
+        run(client->auth().signUp(account.email, account.password));
+        const qint64 firstExpiry = client->auth().session()->expiresAt;
+        auto stream = client->stream("messages", { "id" }, "created_at", false);
+        QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
+        QVERIFY(deliveries.wait(10000));
+
+        auto refreshes = [&] {
+            return std::count(events.cbegin(), events.cend(),
+                              QVariantList { QVariant::fromValue(backend::AuthClient::Event::TokenRefreshed) });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(refreshes() >= 2, 15000);
+        QVERIFY(client->auth().session()->expiresAt > firstExpiry);
+        QVERIFY(QDateTime::currentMSecsSinceEpoch() > firstExpiry * 1000);
+
+        int status = 0;
+        server.serviceRequest("POST", "/rest/v1/messages",
+                              QJsonDocument(QJsonObject { { "sender_email", "support@rudaviz.example" },
+                                                          { "receiver_email", account.email },
+                                                          { "message", "still listening" } }),
+                              &status);
+        QCOMPARE(status, 201);
+        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "still listening" }, 10000);
+        QVERIFY(!stream->hasFailed());
     }
 
 private:
