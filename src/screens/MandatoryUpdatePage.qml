@@ -107,6 +107,8 @@ RoutePage {
                             objectName: "releaseNotes"
                             width: parent.width
                             wrapMode: Text.Wrap
+                            // The manifest's text, never read as markup.
+                            textFormat: Text.PlainText
                             text: updateState.releaseNotes
                             color: "#B3FFFFFF"
                             font.family: Theme.fontFamily

@@ -15,6 +15,7 @@ PlaceholderPage {
         anchors.top: parent.verticalCenter
         anchors.topMargin: 48
         visible: text.length > 0
+        textFormat: Text.PlainText
         text: search.routeArguments && search.routeArguments.query
               ? "query: " + search.routeArguments.query : ""
     }

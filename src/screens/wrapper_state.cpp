@@ -4,6 +4,7 @@
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "services/update_checker.h"
+#include "services/update_service.h"
 #include "utils/keyboard_navigation_helper.h"
 
 #include <QPointF>
@@ -54,8 +55,9 @@ void WrapperState::setPreload(Refresh work)
 WrapperState::WrapperState(QObject *parent)
     : QObject(parent)
     , m_menuCurve(QEasingCurve::BezierSpline)
-    , m_updateChecker(new UpdateChecker(this))
 {
+    if (!UpdateService::instance().checker())
+        m_ownChecker = new UpdateChecker(this);
     m_menuCurve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
     connect(&m_menuAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_menuProgress = value.toReal();
@@ -67,6 +69,21 @@ WrapperState::WrapperState(QObject *parent)
     m_preloadTimer.setSingleShot(true);
     m_preloadTimer.setInterval(kPreloadDelay);
     connect(&m_preloadTimer, &QTimer::timeout, this, [] { runDroppingFailures(preload()); });
+}
+
+UpdateChecker *WrapperState::updateChecker()
+{
+    // A service that started after the shell takes over the checking.
+    if (UpdateChecker *processChecker = UpdateService::instance().checker()) {
+        if (m_ownChecker) {
+            m_ownChecker->deleteLater();
+            m_ownChecker = nullptr;
+        }
+        return processChecker;
+    }
+    if (!m_ownChecker)
+        m_ownChecker = new UpdateChecker(this);
+    return m_ownChecker;
 }
 
 WrapperState::LayoutClass WrapperState::layoutClassFor(qreal width)
@@ -131,7 +148,7 @@ void WrapperState::start()
 QCoro::Task<> WrapperState::checkMaintenanceStatus()
 {
     QPointer<WrapperState> self(this);
-    const bool inMaintenance = co_await m_updateChecker->checkMaintenanceStatus();
+    const bool inMaintenance = co_await updateChecker()->checkMaintenanceStatus();
     if (!self)
         co_return;
     if (auto *controller = Registry::global().tryFind<MaintenanceController>())

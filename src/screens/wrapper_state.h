@@ -18,9 +18,10 @@ class UpdateChecker;
 
 // The navigation shell's state: the selected tab of the nine, the layout
 // class of the window's width, the desktop side menu's width, the tablet
-// drawer, the shell's keys, and the shell's own maintenance check (once at
-// the start, then every 900 s) and update checker. Everything the shell
-// started stops when it goes: its timers and its checker belong to it.
+// drawer, the shell's keys, and the shell's maintenance check (once at the
+// start, then every 900 s). The process keeps one update checker: the shell
+// uses the update service's, and only makes one of its own while the service
+// has none. Everything the shell started stops when it goes.
 class WrapperState : public QObject
 {
     Q_OBJECT
@@ -75,7 +76,8 @@ public:
     LayoutClass layoutClass() const { return layoutClassFor(m_width); }
     bool drawerOpen() const { return m_drawerOpen; }
     void setDrawerOpen(bool open);
-    UpdateChecker *updateChecker() const { return m_updateChecker; }
+    // The checker whose background check runs while the shell exists.
+    UpdateChecker *updateChecker();
 
     // The first maintenance check, the side menu's opening, the preload and
     // the periodic maintenance check.
@@ -118,5 +120,5 @@ private:
     QEasingCurve m_menuCurve;
     QTimer m_maintenanceTimer;
     QTimer m_preloadTimer;
-    UpdateChecker *m_updateChecker;
+    UpdateChecker *m_ownChecker = nullptr;
 };

@@ -54,7 +54,9 @@ Item {
         anchors.centerIn: parent
         width: icon.size
         height: icon.size
-        sourceSize: Qt.size(icon.size * 2, icon.size * 2)
+        // Drawn at twice the size, so that it stays sharp on dense screens.
+        sourceSize.width: Math.ceil(icon.size * 2)
+        sourceSize.height: Math.ceil(icon.size * 2)
         opacity: icon.color.a
         source: icon.name ? "data:image/svg+xml;utf8," + encodeURIComponent(icon.svg) : ""
     }

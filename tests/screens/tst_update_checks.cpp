@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -304,6 +305,23 @@ private Q_SLOTS:
         QVERIFY(service.checker());
         QCOMPARE(manifestRequests(), 1);
         QVERIFY(maintenance()->isInMaintenance());
+    }
+
+    void theShellUsesTheProcessChecker()
+    {
+        UpdateService &service = UpdateService::instance();
+        service.initialize();
+        QPointer<UpdateChecker> processChecker(service.checker());
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell());
+        QPointer<WrapperState> first(shell->object<WrapperState>());
+        QCOMPARE(first->updateChecker(), processChecker.data());
+        QCOMPARE(first->findChildren<UpdateChecker *>().size(), 0);
+        // Signing in again builds a new shell; it adds no checker either.
+        QVERIFY(shell->pushShell());
+        QTRY_VERIFY(!first);
+        QVERIFY(processChecker);
+        QCOMPARE(shell->object<WrapperState>()->updateChecker(), processChecker.data());
     }
 
     void theShellStartsWithAMaintenanceCheck()
