@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "app.h"
+#include "app_lifecycle_observer.h"
 #include "media/media_demo.h"
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
@@ -16,6 +17,8 @@
 #include "services/app_settings.h"
 #include "services/google_auth_service.h"
 #include "services/shared_data_service.h"
+#include "services/update_checker.h"
+#include "services/update_service.h"
 #include "theme/theme_manager.h"
 #include "utils/constants.h"
 
@@ -54,6 +57,7 @@ backend::SupabaseClient *configureServices(const EnvFile &env, QObject *owner)
         throw std::invalid_argument("SUPABASE_URL in .env is not an http(s) address");
     AppSettings::instance().load(env);
     GoogleAuthService::useEnvironment(env);
+    UpdateChecker::configure(env);
 
     auto *client = new backend::SupabaseClient(url, key, &networkAccessManager(),
                                                backend::SessionStore::defaultPath(), owner);
@@ -110,8 +114,10 @@ int runMainApp(int argc, char *argv[])
         return 1;
     }
     registerStartupControllers(client);
+    UpdateService::instance().initialize();
 
     ThemeManager::instance();
+    AppWithLifecycleObserverState lifecycleObserver;
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -9,7 +9,7 @@ Item {
 
     required property SnackBarQueue queue
     readonly property var snack: queue.current
-    readonly property bool floating: queue.showing && snack.floating
+    readonly property bool floating: queue.showing && !!snack.floating
 
     anchors.fill: parent
 

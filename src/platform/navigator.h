@@ -33,7 +33,7 @@ public:
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
     // A page file of the application's QML module, e.g. "screens/Wrapper.qml".
-    static QUrl pageUrl(const QString &relativePath);
+    Q_INVOKABLE static QUrl pageUrl(const QString &relativePath);
 
     void defineRoute(const QString &pattern, const QUrl &page,
                      RouteTransition::Kind transition = RouteTransition::Fade,
