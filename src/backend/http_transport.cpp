@@ -61,6 +61,8 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpCall call) const
     QTimer deadline;
     if (call.timeout.count() > 0) {
         deadline.setSingleShot(true);
+        // A coarse timer may fire 5 % early; the limit is a promise to the caller.
+        deadline.setTimerType(Qt::PreciseTimer);
         QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
             timedOut = true;
             reply->abort();
