@@ -25,21 +25,22 @@ QString freshSessionFile()
 
 Gateway::Gateway(const QUrl &url, const QString &anonKey)
     : m_client(std::make_unique<backend::SupabaseClient>(url, anonKey, &m_network, freshSessionFile())),
-      m_ownedProvider(std::make_unique<EdgeProvider>(m_client.get()))
+      m_provider(std::make_unique<EdgeProvider>(m_client.get()))
 {
-    m_provider = m_ownedProvider.get();
 }
 
 Gateway::~Gateway()
 {
-    if (!m_ownedProvider && Registry::global().tryFind<EdgeProvider>() == m_provider)
+    const EdgeProvider *registered = Registry::global().tryFind<EdgeProvider>();
+    if (registered && registered->client() == m_client.get())
         Registry::global().remove<EdgeProvider>();
 }
 
 void Gateway::registerGlobally()
 {
     Registry::global().remove<EdgeProvider>();
-    Registry::global().put<EdgeProvider>([this] { return std::move(m_ownedProvider); });
+    backend::SupabaseClient *client = m_client.get();
+    Registry::global().put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
 }
 
 bool CatalogueBackend::start()

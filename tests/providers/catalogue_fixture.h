@@ -30,14 +30,14 @@ public:
     EdgeProvider &provider() { return *m_provider; }
     backend::SupabaseClient &client() { return *m_client; }
 
-    // Makes this gateway the registered one, which MovieService uses.
+    // Registers a provider of this gateway's client, which MovieService
+    // uses, in place of any other.
     void registerGlobally();
 
 private:
     QNetworkAccessManager m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
-    EdgeProvider *m_provider = nullptr;
-    std::unique_ptr<EdgeProvider> m_ownedProvider;
+    std::unique_ptr<EdgeProvider> m_provider;
 };
 
 // The local back end with the demo catalogue, a gateway reading it, and
