@@ -51,7 +51,7 @@ bool sharesGenre(const QVariantMap &title, const QStringList &names)
     return false;
 }
 
-// {"name": <name>}, as genres and cast members are stored.
+// {"name": <name>}, as cast members are stored.
 QVariantMap named(const QString &name)
 {
     return { { QStringLiteral("name"), name } };
@@ -104,9 +104,10 @@ QCoro::Task<EdgeResponse> EdgeProvider::getSimilar(QString id) const
                 ? catalogue::seriesTable
                 : catalogue::moviesTable;
 
+        // "genre" is an array column: a JSON value there is refused, a name matches.
         QList<Condition> sharedGenre;
         for (const QString &name : names)
-            sharedGenre.append(Condition::containsJson(QStringLiteral("genre"), QVariantList { named(name) }));
+            sharedGenre.append(Condition::contains(QStringLiteral("genre"), { name }));
         try {
             const QVariantList matched = co_await catalogue::publishedTitles(client, table)
                                                  .neq(QStringLiteral("id"), id)
