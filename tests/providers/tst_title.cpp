@@ -128,7 +128,7 @@ private Q_SLOTS:
         QTest::newRow("a film") << "1" << "movies" << QStringList { "Romance", "Drama" };
         QTest::newRow("an unpublished series") << "1002" << "series" << QStringList { "Drama", "Mystery" };
         QTest::newRow("type \"serie\" searches the films") << "1001" << "movies" << QStringList { "Drama" };
-        QTest::newRow("no genres") << "45" << "movies" << QStringList();
+        QTest::newRow("no genres") << "1004" << "movies" << QStringList();
         QTest::newRow("no such title") << "4040404" << "movies" << QStringList();
     }
 
