@@ -1,5 +1,7 @@
 #include "db/schema.h"
 
+#include "db/timestamp.h"
+
 namespace localbackend {
 
 namespace {
@@ -250,6 +252,36 @@ QString postgresDisplayTypeName(ColumnType type)
     case T::Uuid: return QStringLiteral("uuid");
     }
     return {};
+}
+
+QJsonObject withColumnDefaults(const TableDef &table, QJsonObject row)
+{
+    for (const ColumnDef &c : table.columns) {
+        if (row.contains(c.name))
+            continue;
+        switch (c.defaultKind) {
+        case ColumnDefault::None:
+        case ColumnDefault::Identity:
+            row.insert(c.name, QJsonValue::Null);
+            break;
+        case ColumnDefault::Now:
+            row.insert(c.name, timestamp::nowText());
+            break;
+        case ColumnDefault::False:
+            row.insert(c.name, false);
+            break;
+        case ColumnDefault::True:
+            row.insert(c.name, true);
+            break;
+        case ColumnDefault::Zero:
+            row.insert(c.name, 0);
+            break;
+        case ColumnDefault::Text:
+            row.insert(c.name, c.defaultText);
+            break;
+        }
+    }
+    return row;
 }
 
 } // namespace localbackend

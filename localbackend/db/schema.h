@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -54,5 +55,9 @@ private:
 QString postgresTypeName(ColumnType type);
 // The name used in Postgres error messages.
 QString postgresDisplayTypeName(ColumnType type);
+
+// The row as an insert stores it: every column the row leaves out gets its
+// default (null where it has none).
+QJsonObject withColumnDefaults(const TableDef &table, QJsonObject row);
 
 } // namespace localbackend

@@ -66,35 +66,6 @@ QJsonObject WriteEngine::convertPayload(const TableDef &table, const QJsonObject
     return row;
 }
 
-QJsonObject WriteEngine::withDefaults(const TableDef &table, QJsonObject row) const
-{
-    for (const ColumnDef &c : table.columns) {
-        if (row.contains(c.name))
-            continue;
-        switch (c.defaultKind) {
-        case ColumnDefault::None:
-        case ColumnDefault::Identity:
-            row.insert(c.name, QJsonValue::Null);
-            break;
-        case ColumnDefault::Now:
-            row.insert(c.name, timestamp::nowText());
-            break;
-        case ColumnDefault::False:
-            row.insert(c.name, false);
-            break;
-        case ColumnDefault::True:
-            row.insert(c.name, true);
-            break;
-        case ColumnDefault::Zero:
-            row.insert(c.name, 0);
-            break;
-        case ColumnDefault::Text:
-            row.insert(c.name, c.defaultText);
-            break;
-        }
-    }
-    return row;
-}
 
 void WriteEngine::checkRow(const TableDef &table, const QJsonObject &row, const QJsonValue &selfKey) const
 {
@@ -204,7 +175,7 @@ QList<QJsonObject> WriteEngine::insert(const TableDef &table, const QJsonValue &
     for (const QJsonObject &payload : payloads) {
         const bool missingAsDefault = options.missingDefault || !options.columns;
         const QJsonObject provided = convertPayload(table, payload, columns, missingAsDefault);
-        const QJsonObject candidate = withDefaults(table, provided);
+        const QJsonObject candidate = withColumnDefaults(table, provided);
 
         if (options.resolution != Resolution::None && !candidate.value(conflictColumn).isNull()) {
             std::optional<QJsonObject> existing;

@@ -35,7 +35,6 @@ public:
 private:
     QJsonObject convertPayload(const TableDef &table, const QJsonObject &payload,
                                const QStringList &columns, bool missingAsDefault) const;
-    QJsonObject withDefaults(const TableDef &table, QJsonObject row) const;
     void checkRow(const TableDef &table, const QJsonObject &row, const QJsonValue &selfKey) const;
     QList<QJsonObject> matchingRows(const TableDef &table, const ReadNode &plan, Command command) const;
     void removeRow(const TableDef &table, const QJsonObject &row);

@@ -38,7 +38,7 @@ QJsonObject rowFor(const TableDef &def, const QJsonObject &source)
     for (const ColumnDef &c : def.columns)
         if (source.contains(c.name))
             row.insert(c.name, values::fromBody(source.value(c.name), c));
-    return row;
+    return withColumnDefaults(def, row);
 }
 
 QString replaced(QString text, const AuthUser &demo)
@@ -113,7 +113,7 @@ void Seeder::insertCatalogue(const QJsonObject &catalogue)
     for (const QJsonValue &vj : catalogue.value(QStringLiteral("vjs")).toArray())
         store.insert(table("vjs"), rowFor(table("vjs"), vj.toObject()));
     for (const QJsonValue &genre : catalogue.value(QStringLiteral("genres")).toArray())
-        store.insert(table("genres"), QJsonObject{{QStringLiteral("name"), genre}});
+        store.insert(table("genres"), rowFor(table("genres"), QJsonObject{{QStringLiteral("name"), genre}}));
 
     for (const QJsonValue &value : catalogue.value(QStringLiteral("movies")).toArray()) {
         QJsonObject movie = value.toObject();
@@ -144,9 +144,10 @@ void Seeder::insertCatalogue(const QJsonObject &catalogue)
         int order = 0;
         for (const QJsonValue &contentId : collection.value(QStringLiteral("content")).toArray())
             store.insert(table("collections_content"),
-                         QJsonObject{{QStringLiteral("collection_id"), collection.value(QStringLiteral("id"))},
-                                     {QStringLiteral("content_id"), contentId},
-                                     {QStringLiteral("order"), ++order}});
+                         rowFor(table("collections_content"),
+                                QJsonObject{{QStringLiteral("collection_id"), collection.value(QStringLiteral("id"))},
+                                            {QStringLiteral("content_id"), contentId},
+                                            {QStringLiteral("order"), ++order}}));
     }
 }
 
