@@ -197,6 +197,9 @@ void MediaPlayer::onEngineProperty(const QByteArray &name, const QVariant &value
     } else if (name == mpvnames::kEofReached) {
         const bool atEnd = value.toBool();
         if (atEnd && endedEarly()) {
+            // Nothing more will play: the file stays open only because the
+            // engine keeps it so at an end.
+            changeState([this] { m_fileOpen = false; });
             fail(QStringLiteral("The stream ended at %1 of %2 seconds: the connection was lost")
                      .arg(qRound(m_position))
                      .arg(qRound(m_duration)));
