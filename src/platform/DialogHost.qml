@@ -100,6 +100,9 @@ Item {
                                                                 || modelData.style === "filledDanger"
                                 text: modelData.label
                                 flat: !filled
+                                leftPadding: 16
+                                rightPadding: 16
+                                implicitHeight: 40
                                 focus: index === dialog.modelData.buttons.length - 1
                                 onClicked: dialog.modelData.press(index)
                                 Keys.onReturnPressed: dialog.modelData.press(index)
