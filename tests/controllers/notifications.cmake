@@ -1,0 +1,1 @@
+rudaviz_add_test(controllers_notifications SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_notification_controller.cpp)
