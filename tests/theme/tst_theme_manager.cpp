@@ -2,11 +2,17 @@
 #include "test_folders.h"
 #include "theme/theme_manager.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/QQmlExtensionPlugin>
 #include <QPalette>
 #include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
 // Each ThemeManager made here stands for one start of the application: it
 // reads what the previous one stored.
@@ -100,6 +106,29 @@ private Q_SLOTS:
         QGuiApplication::setPalette(dark);
         QTRY_VERIFY(manager.isDark());
         QCOMPARE(darkChanged.count(), 1);
+    }
+
+    void viewsFadeToTheNewThemeOver200ms()
+    {
+        ThemeManager &manager = ThemeManager::instance();
+        manager.setTheme(AppTheme::dark);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport RudavizEzArizi\n"
+                          "QtObject { property color background: Theme.background }",
+                          QUrl());
+        std::unique_ptr<QObject> view(component.create());
+        QVERIFY2(view, qPrintable(component.errorString()));
+        QCOMPARE(view->property("background").value<QColor>(), QColor(0xFF121212));
+
+        QElapsedTimer clock;
+        clock.start();
+        manager.setTheme(AppTheme::light);
+        // Not there at once: the colour moves over the animation's 200 ms.
+        QVERIFY(view->property("background").value<QColor>() != QColor(Qt::white));
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("background").value<QColor>(), QColor(Qt::white), 1000);
+        QVERIFY(clock.elapsed() >= 190);
     }
 };
 
