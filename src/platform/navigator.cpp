@@ -43,22 +43,6 @@ void Navigator::defineRoute(const QString &pattern, const QUrl &page,
     m_routes.append({ pathSegments(pattern), page, transition, std::move(binding), pattern });
 }
 
-bool Navigator::isDefined(const QString &name) const
-{
-    const QStringList segments = pathSegments(QUrl(name).path());
-    for (const Definition &route : m_routes) {
-        if (route.segments.size() != segments.size())
-            continue;
-        bool matches = true;
-        for (int i = 0; i < segments.size() && matches; ++i)
-            matches = route.segments[i].startsWith(QLatin1Char(':'))
-                    || route.segments[i] == segments[i];
-        if (matches)
-            return true;
-    }
-    return false;
-}
-
 RouteEntry *Navigator::makeNamed(const QString &name, const QVariant &arguments)
 {
     const QUrl url(name);

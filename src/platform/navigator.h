@@ -38,7 +38,6 @@ public:
     void defineRoute(const QString &pattern, const QUrl &page,
                      RouteTransition::Kind transition = RouteTransition::Fade,
                      Binding binding = {});
-    bool isDefined(const QString &name) const;
 
     // Named navigation: false when no route matches, or when the name equals
     // the current route's (nothing happens then).

@@ -8,7 +8,6 @@ Permissions &Permissions::instance()
 
 QCoro::Task<Permissions::Status> Permissions::status(Permission permission)
 {
-    ++m_queries[permission];
     co_return m_status.value(permission, Status::Granted);
 }
 
@@ -35,7 +34,6 @@ void Permissions::reset()
     m_status.clear();
     m_answers.clear();
     m_requests.clear();
-    m_queries.clear();
 }
 
 QString Permissions::name(Permission permission)

@@ -22,7 +22,6 @@ public:
     void setStatus(Permission permission, Status status);
     void setRequestAnswer(Permission permission, Status status);
     int requestCount(Permission permission) const { return m_requests.value(permission); }
-    int statusQueryCount(Permission permission) const { return m_queries.value(permission); }
     void reset();
 
     static QString name(Permission permission);
@@ -32,5 +31,4 @@ private:
     QMap<Permission, Status> m_status;
     QMap<Permission, Status> m_answers;
     QMap<Permission, int> m_requests;
-    QMap<Permission, int> m_queries;
 };

@@ -2,6 +2,7 @@
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
 #include "platform/snack_bar_queue.h"
+#include "platform/system_chrome.h"
 #include "utils/feedback.h"
 
 #include <QSignalSpy>
@@ -155,6 +156,16 @@ private Q_SLOTS:
         nav.pushNamed(QStringLiteral("/movie-details/1"));
         QVERIFY(!root.handleTVRemoteInput(key));
         QCOMPARE(nav.depth(), 2);
+    }
+
+    void rootBuildSetsTheDarkSystemBars()
+    {
+        RudavizEZAriziAppState root;
+        root.build();
+        const SystemChrome::OverlayStyle style = SystemChrome::currentStyle();
+        QCOMPARE(style.statusBarColor, QColor(0xFF121212));
+        QCOMPARE(style.navigationBarColor, QColor(0xFF121212));
+        QVERIFY(style.lightStatusBarIcons);
     }
 
     void backClosesATitledSnackBarFirst()

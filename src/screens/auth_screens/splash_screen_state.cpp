@@ -41,7 +41,6 @@ QCoro::Task<> SplashScreenState::performStartupChecks()
     co_await checkConnection();
     if (!self)
         co_return;
-    Q_EMIT probeFinished();
     Navigator &navigator = Navigator::instance();
     if (!sessionCheck()()) {
         navigator.replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")),

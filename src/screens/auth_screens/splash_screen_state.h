@@ -28,7 +28,4 @@ public:
     // Asks for the network connections and fetches the probe page; nothing
     // either answers changes what follows.
     QCoro::Task<> checkConnection();
-
-Q_SIGNALS:
-    void probeFinished();
 };
