@@ -1,6 +1,7 @@
 #include "auth_form_state.h"
 
 #include "controllers/auth_controllers.h"
+#include "utils/validator.h"
 
 AuthFormState::AuthFormState(QObject *parent)
     : QObject(parent),
@@ -53,4 +54,27 @@ void AuthFormState::setLoading(bool loading)
         return;
     m_loading = loading;
     Q_EMIT isLoadingChanged();
+}
+
+void AuthFormState::setEmail(const QString &email)
+{
+    if (email == m_email)
+        return;
+    m_email = email;
+    Q_EMIT emailChanged();
+}
+
+void AuthFormState::setPassword(const QString &password)
+{
+    if (password == m_password)
+        return;
+    m_password = password;
+    Q_EMIT passwordChanged();
+}
+
+bool AuthFormState::validateCredentials()
+{
+    m_emailError = Validator::validateEmail(m_email).value_or(QString());
+    m_passwordError = Validator::validatePassword(m_password).value_or(QString());
+    return m_emailError.isEmpty() && m_passwordError.isEmpty();
 }

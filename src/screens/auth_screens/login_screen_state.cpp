@@ -5,7 +5,6 @@
 #include "platform/system_browser.h"
 #include "services/app_settings.h"
 #include "utils/feedback.h"
-#include "utils/validator.h"
 
 #include <QPointer>
 
@@ -23,22 +22,6 @@ LoginScreenState::LoginScreenState(QObject *parent)
 {
 }
 
-void LoginScreenState::setEmail(const QString &email)
-{
-    if (email == m_email)
-        return;
-    m_email = email;
-    Q_EMIT emailChanged();
-}
-
-void LoginScreenState::setPassword(const QString &password)
-{
-    if (password == m_password)
-        return;
-    m_password = password;
-    Q_EMIT passwordChanged();
-}
-
 void LoginScreenState::signIn()
 {
     signInTask();
@@ -50,7 +33,7 @@ QCoro::Task<> LoginScreenState::signInTask()
     setLoading(true);
     if (validate()) {
         try {
-            co_await authController()->signIn(m_email.trimmed(), m_password.trimmed());
+            co_await authController()->signIn(email().trimmed(), password().trimmed());
         } catch (...) {
             showUnexpectedFailure();
         }
@@ -91,8 +74,7 @@ bool LoginScreenState::activate(int position)
 
 bool LoginScreenState::validate()
 {
-    m_emailError = Validator::validateEmail(m_email).value_or(QString());
-    m_passwordError = Validator::validatePassword(m_password).value_or(QString());
+    const bool valid = validateCredentials();
     Q_EMIT errorsChanged();
-    return m_emailError.isEmpty() && m_passwordError.isEmpty();
+    return valid;
 }

@@ -32,22 +32,6 @@ void SignUpScreenState::setName(const QString &name)
     Q_EMIT nameChanged();
 }
 
-void SignUpScreenState::setEmail(const QString &email)
-{
-    if (email == m_email)
-        return;
-    m_email = email;
-    Q_EMIT emailChanged();
-}
-
-void SignUpScreenState::setPassword(const QString &password)
-{
-    if (password == m_password)
-        return;
-    m_password = password;
-    Q_EMIT passwordChanged();
-}
-
 QUrl SignUpScreenState::termsUrl() const
 {
     return QUrl(AppSettings::instance().termsUrl);
@@ -70,7 +54,7 @@ QCoro::Task<> SignUpScreenState::signUpTask()
     std::optional<QString> failure;
     if (validate()) {
         try {
-            co_await authController()->signUp(m_email.trimmed(), m_password.trimmed(),
+            co_await authController()->signUp(email().trimmed(), password().trimmed(),
                                               m_name.trimmed());
         } catch (const backend::BackendError &error) {
             failure = error.message();
@@ -114,8 +98,7 @@ bool SignUpScreenState::activate(int position)
 bool SignUpScreenState::validate()
 {
     m_nameError = Validator::validateName(m_name).value_or(QString());
-    m_emailError = Validator::validateEmail(m_email).value_or(QString());
-    m_passwordError = Validator::validatePassword(m_password).value_or(QString());
+    const bool valid = validateCredentials() && m_nameError.isEmpty();
     Q_EMIT errorsChanged();
-    return m_nameError.isEmpty() && m_emailError.isEmpty() && m_passwordError.isEmpty();
+    return valid;
 }

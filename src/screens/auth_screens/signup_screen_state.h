@@ -14,11 +14,7 @@ class SignUpScreenState : public AuthFormState
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
-    Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
-    Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
-    Q_PROPERTY(QString emailError READ emailError NOTIFY errorsChanged)
-    Q_PROPERTY(QString passwordError READ passwordError NOTIFY errorsChanged)
     Q_PROPERTY(QUrl termsUrl READ termsUrl CONSTANT)
     Q_PROPERTY(QUrl privacyUrl READ privacyUrl CONSTANT)
 public:
@@ -29,14 +25,8 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString &name);
-    QString email() const { return m_email; }
-    void setEmail(const QString &email);
-    QString password() const { return m_password; }
-    void setPassword(const QString &password);
-    // The validators' messages from the last attempt; empty when valid.
+    // The name validator's message from the last attempt; empty when valid.
     QString nameError() const { return m_nameError; }
-    QString emailError() const { return m_emailError; }
-    QString passwordError() const { return m_passwordError; }
     QUrl termsUrl() const;
     QUrl privacyUrl() const;
 
@@ -48,9 +38,6 @@ public:
 
 Q_SIGNALS:
     void nameChanged();
-    void emailChanged();
-    void passwordChanged();
-    void errorsChanged();
 
 protected:
     bool activate(int position) override;
@@ -59,9 +46,5 @@ private:
     bool validate();
 
     QString m_name;
-    QString m_email;
-    QString m_password;
     QString m_nameError;
-    QString m_emailError;
-    QString m_passwordError;
 };
