@@ -1,3 +1,4 @@
+#include "quick_items.h"
 #include "app.h"
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
@@ -33,15 +34,6 @@ private:
     QQuickWindow *window() const
     {
         return qobject_cast<QQuickWindow *>(engine->rootObjects().value(0));
-    }
-
-    static bool showsText(QQuickItem *item, const QString &text)
-    {
-        if (item->isVisible() && item->property("text").toString() == text)
-            return true;
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(),
-                           [&](QQuickItem *child) { return showsText(child, text); });
     }
 
     QString currentPage() const
@@ -152,7 +144,7 @@ private Q_SLOTS:
         startApp(false);
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         Navigator::instance().pushNamed(QStringLiteral("/movie-details/77"));
-        QTRY_VERIFY(showsText(window()->contentItem(), QStringLiteral("id: 77")));
+        QTRY_VERIFY(testsupport::showsText(window()->contentItem(), QStringLiteral("id: 77")));
     }
 };
 

@@ -1,6 +1,7 @@
 // The sign-in and sign-up forms in the application's window against the
 // local back end, worked with real key and mouse events.
 
+#include "quick_items.h"
 #include "app.h"
 #include "backend/supabase_client.h"
 #include "platform/dialog_service.h"
@@ -39,17 +40,6 @@ QString currentPage()
 {
     const RouteEntry *entry = Navigator::instance().current();
     return entry ? entry->page().fileName() : QString();
-}
-
-bool showsText(QQuickItem *item, const QString &text)
-{
-    if (!item->isVisible())
-        return false;
-    if (item->property("text").toString() == text)
-        return true;
-    const auto children = item->childItems();
-    return std::any_of(children.begin(), children.end(),
-                       [&](QQuickItem *child) { return showsText(child, text); });
 }
 
 QString freshEmail()
@@ -355,7 +345,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(DialogService::instance().count() == 1, 10000);
         QCOMPARE(DialogService::instance().top()->title(), QStringLiteral("Error"));
         QCOMPARE(DialogService::instance().top()->message(), QStringLiteral("Invalid login credentials"));
-        QTRY_VERIFY(showsText(window()->contentItem(), QStringLiteral("Invalid login credentials")));
+        QTRY_VERIFY(testsupport::showsText(window()->contentItem(), QStringLiteral("Invalid login credentials")));
         QCOMPARE(currentPage(), QStringLiteral("LoginScreen.qml"));
         QTRY_VERIFY(!state<LoginScreenState>()->isLoading());
 
@@ -451,8 +441,8 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QCOMPARE(login->emailError(), emailError);
         QCOMPARE(login->passwordError(), passwordError);
-        QVERIFY(showsText(page(), emailError));
-        QVERIFY(showsText(page(), passwordError));
+        QVERIFY(testsupport::showsText(page(), emailError));
+        QVERIFY(testsupport::showsText(page(), passwordError));
         QVERIFY(!login->isLoading());
 
         openSignUp();
@@ -466,7 +456,7 @@ private Q_SLOTS:
         QCOMPARE(signUp->nameError(), nameError);
         QCOMPARE(signUp->emailError(), emailError);
         QCOMPARE(signUp->passwordError(), passwordError);
-        QVERIFY(showsText(page(), nameError));
+        QVERIFY(testsupport::showsText(page(), nameError));
 
         QTest::qWait(200);
         QCOMPARE(m_server.requestCount(QStringLiteral("/auth/v1/token")), 0);

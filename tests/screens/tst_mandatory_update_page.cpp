@@ -1,3 +1,4 @@
+#include "quick_items.h"
 #include "shell_fixture.h"
 
 #include "platform/navigator.h"
@@ -25,15 +26,6 @@ private:
                                          RouteTransition::Instant);
         QVERIFY(shell->waitForFrame());
         QTRY_COMPARE(shell->activeFocusItem(), shell->find(QStringLiteral("downloadButton")));
-    }
-
-    static bool showsText(QQuickItem *item, const QString &text)
-    {
-        if (item->isVisible() && item->property("text").toString() == text)
-            return true;
-        const auto children = item->childItems();
-        return std::any_of(children.begin(), children.end(),
-                           [&](QQuickItem *child) { return showsText(child, text); });
     }
 
 private Q_SLOTS:
@@ -73,7 +65,7 @@ private Q_SLOTS:
                                      QStringLiteral("Download from Website"),
                                      QStringLiteral("This update cannot be skipped. You must update to continue using the app."),
                                      QStringLiteral("Please update now to continue enjoying our services") })
-            QVERIFY2(showsText(root, text), qPrintable(text));
+            QVERIFY2(testsupport::showsText(root, text), qPrintable(text));
     }
 
     void cannotBeLeft_data()
