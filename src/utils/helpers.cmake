@@ -1,4 +1,4 @@
-# Formatting, validation and genre helpers; the clock.
+# Formatting, validation and genre helpers; the clock, detached tasks.
 target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/utils.h
   ${CMAKE_CURRENT_LIST_DIR}/utils.cpp
@@ -7,4 +7,6 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/genre_utils.h
   ${CMAKE_CURRENT_LIST_DIR}/genre_utils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.h
-  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/detached_task.h
+  ${CMAKE_CURRENT_LIST_DIR}/detached_task.cpp)
