@@ -133,7 +133,7 @@ QCoro::Task<EdgeResponse> EdgeProvider::getPagedRoute(QString route, int page, Q
         if (byViews || route == QLatin1String("latest"))
             titles.eq(route, true);
         if (!query.isEmpty())
-            titles.textSearch(QStringLiteral("title"), query, backend::Condition::TextSearch::Query);
+            titles.textSearch(QStringLiteral("title"), query); // plain words: any text is valid
         if (byViews)
             titles.order(QStringLiteral("views"));
         else

@@ -1,0 +1,79 @@
+// The sign-in form against a server that takes the connection and never
+// answers: the form must not stay busy, and it says why.
+
+#include "backend/supabase_client.h"
+#include "platform/dialog_service.h"
+#include "platform/key_value_store.h"
+#include "platform/network_access.h"
+#include "platform/registry.h"
+#include "screens/auth_screens/login_screen_state.h"
+#include "startup.h"
+#include "test_folders.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+class SignInTimeOutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_silent.listen(QHostAddress::LocalHost));
+        // Connections are kept open and never read from or answered.
+        connect(&m_silent, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_silent.nextPendingConnection())
+                socket->setParent(this);
+        });
+        m_store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
+        QVERIFY(m_store->open());
+        KeyValueStore::setInstance(m_store.get());
+        m_client = std::make_unique<backend::SupabaseClient>(
+                QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_silent.serverPort())),
+                QStringLiteral("anon"), &networkAccessManager(),
+                QDir(testsupport::testDataDir()).filePath(QStringLiteral("session.json")));
+        m_client->setDefaultTimeout(kLimit);
+        registerStartupControllers(m_client.get());
+    }
+
+    void cleanupTestCase() { Registry::global().clear(); }
+
+    void theFormReturnsToIdleWithTheError()
+    {
+        LoginScreenState form;
+        form.setEmail(QStringLiteral("ann@example.com"));
+        form.setPassword(QStringLiteral("password-1"));
+        QSignalSpy busy(&form, &LoginScreenState::isLoadingChanged);
+        QElapsedTimer clock;
+        clock.start();
+        form.signIn();
+        QVERIFY(form.isLoading());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isLoading(), 10000);
+        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(DialogService::instance().count(), 1);
+        QCOMPARE(DialogService::instance().top()->title(), QStringLiteral("Error"));
+        QCOMPARE(DialogService::instance().top()->message(),
+                 QStringLiteral("The request timed out after 500 ms"));
+        QVERIFY(!m_client->auth().hasSession());
+        QVERIFY(form.emailError().isEmpty());
+        QVERIFY(form.passwordError().isEmpty());
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kLimit = 500ms;
+
+    QTcpServer m_silent;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<backend::SupabaseClient> m_client;
+};
+
+QTEST_MAIN(SignInTimeOutTest)
+#include "tst_sign_in_time_out.moc"
