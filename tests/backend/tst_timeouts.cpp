@@ -1,5 +1,6 @@
 // Time limits against a peer that accepts connections and never answers.
 
+#include "silent_server.h"
 #include "task_runner.h"
 
 #include "backend/functions_client.h"
@@ -8,8 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -24,14 +23,9 @@ class TimeoutsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_silent.listen(QHostAddress::LocalHost));
-        // Connections are kept open and never read from or answered.
-        connect(&m_silent, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_silent.nextPendingConnection())
-                socket->setParent(this);
-        });
+        QVERIFY(m_silent.start());
         m_client = std::make_unique<backend::SupabaseClient>(
-                QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_silent.serverPort())),
+                m_silent.url(),
                 QStringLiteral("anon"), &m_network, m_dir.filePath("session.json"));
         Constants::setClient(m_client.get());
     }
@@ -127,7 +121,7 @@ private slots:
     }
 
 private:
-    QTcpServer m_silent;
+    testsupport::SilentServer m_silent;
     QTemporaryDir m_dir;
     QNetworkAccessManager m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;

@@ -8,12 +8,11 @@
 #include "platform/registry.h"
 #include "screens/auth_screens/login_screen_state.h"
 #include "startup.h"
+#include "silent_server.h"
 #include "test_folders.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -25,17 +24,12 @@ class SignInTimeOutTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_silent.listen(QHostAddress::LocalHost));
-        // Connections are kept open and never read from or answered.
-        connect(&m_silent, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_silent.nextPendingConnection())
-                socket->setParent(this);
-        });
+        QVERIFY(m_silent.start());
         m_store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
         QVERIFY(m_store->open());
         KeyValueStore::setInstance(m_store.get());
         m_client = std::make_unique<backend::SupabaseClient>(
-                QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_silent.serverPort())),
+                m_silent.url(),
                 QStringLiteral("anon"), &networkAccessManager(),
                 QDir(testsupport::testDataDir()).filePath(QStringLiteral("session.json")));
         m_client->setDefaultTimeout(kLimit);
@@ -70,7 +64,7 @@ private slots:
 private:
     static constexpr std::chrono::milliseconds kLimit = 500ms;
 
-    QTcpServer m_silent;
+    testsupport::SilentServer m_silent;
     std::unique_ptr<KeyValueStore> m_store;
     std::unique_ptr<backend::SupabaseClient> m_client;
 };
