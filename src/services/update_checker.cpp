@@ -145,20 +145,7 @@ QCoro::Task<> UpdateChecker::checkForUpdate()
 {
     if (!checksAllowed() || inMaintenance() || m_updatePageShown)
         co_return;
-    QPointer<UpdateChecker> self(this);
-    const std::optional<QVariantMap> platform = co_await fetchPlatformData();
-    if (!self || !platform)
-        co_return;
-    const auto status = UpdateManifest::readStatus(*platform, UpdateManifest::runningVersion(), true);
-    if (!status)
-        co_return;
-    if (status->inMaintenance) {
-        setMaintenanceState(true);
-        co_return;
-    }
-    setMaintenanceState(false);
-    if (!status->supported)
-        showMandatoryUpdatePage(*platform);
+    co_await applyManifest();
 }
 
 QCoro::Task<bool> UpdateChecker::checkMaintenanceStatus()
@@ -172,6 +159,11 @@ QCoro::Task<bool> UpdateChecker::checkMaintenanceStatus()
 
 QCoro::Task<> UpdateChecker::performBackgroundCheck()
 {
+    co_await applyManifest();
+}
+
+QCoro::Task<> UpdateChecker::applyManifest()
+{
     QPointer<UpdateChecker> self(this);
     const std::optional<QVariantMap> platform = co_await fetchPlatformData();
     if (!self || !platform)
@@ -180,7 +172,8 @@ QCoro::Task<> UpdateChecker::performBackgroundCheck()
     if (!status)
         co_return;
     setMaintenanceState(status->inMaintenance);
-    if (!status->inMaintenance && !status->supported && !m_updatePageShown)
+    // The support test waits for the end of maintenance.
+    if (!status->inMaintenance && !status->supported)
         showMandatoryUpdatePage(*platform);
 }
 

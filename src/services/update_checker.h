@@ -79,6 +79,9 @@ public:
 
 private:
     QCoro::Task<std::optional<QVariantMap>> fetchPlatformData();
+    // What both the full and the background check do with the manifest: the
+    // maintenance state, then, out of maintenance, the support test.
+    QCoro::Task<> applyManifest();
     // The maintenance state of MaintenanceController; off without one.
     static bool inMaintenance();
     static void setMaintenanceState(bool inMaintenance);
