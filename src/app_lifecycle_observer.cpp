@@ -1,5 +1,6 @@
 #include "app_lifecycle_observer.h"
 
+#include "platform/detached_task.h"
 #include "services/update_service.h"
 
 AppWithLifecycleObserverState::AppWithLifecycleObserverState(QObject *parent)
@@ -17,5 +18,6 @@ AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::State state)
 {
     if (state == AppLifecycle::Resumed)
-        UpdateService::instance().checkForUpdates();
+        startDetached(UpdateService::instance().checkForUpdates(),
+                      QStringLiteral("The update check on resume"));
 }

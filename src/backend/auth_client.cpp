@@ -1,6 +1,7 @@
 #include "auth_client.h"
 
 #include "backend_error.h"
+#include "platform/detached_task.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,7 +40,9 @@ AuthClient::AuthClient(ServiceKeys keys, const HttpTransport *transport, QString
     : QObject(parent), m_keys(std::move(keys)), m_transport(transport), m_store(std::move(sessionFile))
 {
     m_refreshTimer.setSingleShot(true);
-    connect(&m_refreshTimer, &QTimer::timeout, this, [this] { refreshInBackground(); });
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        startDetached(refreshInBackground(), QStringLiteral("AuthClient: the session refresh"));
+    });
 }
 
 void AuthClient::restoreSession()
@@ -69,6 +72,7 @@ QCoro::Task<HttpReply> AuthClient::post(QString pathAndQuery, QVariantMap body, 
     call.headers = { { "Content-Type", "application/json;charset=UTF-8" },
                      { "X-Supabase-Api-Version", "2024-01-01" } };
     call.body = jsonBody(body);
+    call.owner = this;
     m_keys.authorize(call, bearer);
     co_return co_await m_transport->send(call);
 }
@@ -79,7 +83,10 @@ QCoro::Task<SignUpResult> AuthClient::signUp(const QString &email, const QString
     const QVariantMap body { { QStringLiteral("email"), email },
                              { QStringLiteral("password"), password },
                              { QStringLiteral("data"), userMetadata } };
+    QPointer<AuthClient> self(this);
     const HttpReply reply = co_await post(QStringLiteral("signup"), body);
+    if (!self)
+        throw BackendError::canceled();
     if (!reply.isSuccess())
         throw BackendError::fromReply(reply);
     const QVariantMap json = jsonObject(reply);
@@ -100,7 +107,10 @@ QCoro::Task<Session> AuthClient::signInWithPassword(const QString &email, const 
     const QVariantMap body { { QStringLiteral("email"), email },
                              { QStringLiteral("password"), password },
                              { QStringLiteral("gotrue_meta_security"), QVariantMap() } };
+    QPointer<AuthClient> self(this);
     const HttpReply reply = co_await post(QStringLiteral("token?grant_type=password"), body);
+    if (!self)
+        throw BackendError::canceled();
     if (!reply.isSuccess())
         throw BackendError::fromReply(reply);
     const std::optional<Session> session = Session::fromJson(reply.body);
@@ -128,7 +138,10 @@ QCoro::Task<> AuthClient::signOut()
 
 QCoro::Task<AuthUser> AuthClient::updateUserMetadata(const QVariantMap &userMetadata)
 {
+    QPointer<AuthClient> self(this);
     co_await ensureFreshSession();
+    if (!self)
+        throw BackendError::canceled();
     if (!m_session)
         throw BackendError(0, BackendError::NotSignedInCode, QStringLiteral("Nobody is signed in"));
     HttpCall call;
@@ -137,13 +150,14 @@ QCoro::Task<AuthUser> AuthClient::updateUserMetadata(const QVariantMap &userMeta
     call.headers = { { "Content-Type", "application/json;charset=UTF-8" },
                      { "X-Supabase-Api-Version", "2024-01-01" } };
     call.body = jsonBody({ { QStringLiteral("data"), userMetadata } });
+    call.owner = this;
     const quint64 generation = m_generation;
     m_keys.authorize(call, m_session->accessToken);
     const HttpReply reply = co_await m_transport->send(call);
     if (!reply.isSuccess())
         throw BackendError::fromReply(reply);
     const AuthUser user = AuthUser::fromJson(jsonObject(reply));
-    if (m_session && generation == m_generation) {
+    if (self && m_session && generation == m_generation) {
         Session updated = *m_session;
         updated.user = user;
         setSession(updated, Event::UserUpdated);
@@ -222,12 +236,13 @@ QCoro::Task<bool> AuthClient::refreshAfterRejection(QString rejectedToken)
         co_return false;
     if (m_session->accessToken != rejectedToken)
         co_return true; // renewed meanwhile
+    QPointer<AuthClient> self(this);
     try {
         co_await refreshSession();
     } catch (const BackendError &) {
         co_return false;
     }
-    co_return m_session.has_value();
+    co_return self && m_session.has_value();
 }
 
 void AuthClient::setSession(const Session &session, Event event)

@@ -81,6 +81,11 @@ BackendError BackendError::timeout(std::chrono::milliseconds limit)
                         QStringLiteral("The request timed out after %1 ms").arg(limit.count()));
 }
 
+BackendError BackendError::canceled()
+{
+    return BackendError(0, CanceledCode, QStringLiteral("The request was canceled: its owner is gone"));
+}
+
 BackendError BackendError::invalidResponse(const QString &message)
 {
     return BackendError(0, InvalidResponseCode, message);

@@ -20,6 +20,8 @@ public:
     // Client-side codes (status 0).
     static inline const QString NetworkCode = QStringLiteral("network_error");
     static inline const QString TimeoutCode = QStringLiteral("timeout");
+    // The object the request belonged to was destroyed first.
+    static inline const QString CanceledCode = QStringLiteral("canceled");
     static inline const QString InvalidResponseCode = QStringLiteral("invalid_response");
     static inline const QString UnfilteredWriteCode = QStringLiteral("unfiltered_write");
     static inline const QString NotSignedInCode = QStringLiteral("not_signed_in");
@@ -35,6 +37,7 @@ public:
     static BackendError fromReply(const HttpReply &reply);
     static BackendError network(const QString &message);
     static BackendError timeout(std::chrono::milliseconds limit);
+    static BackendError canceled();
     static BackendError invalidResponse(const QString &message);
 
     int status() const { return m_status; }
@@ -44,6 +47,7 @@ public:
     QString hint() const { return m_hint; }
 
     bool isTimeout() const { return m_code == TimeoutCode; }
+    bool isCanceled() const { return m_code == CanceledCode; }
 
     const char *what() const noexcept override { return m_what.constData(); }
 

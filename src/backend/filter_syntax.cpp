@@ -1,10 +1,9 @@
 #include "filter_syntax.h"
 
+#include "platform/json_text.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
 #include <QUrl>
@@ -73,14 +72,7 @@ QString pgArray(const QVariantList &values)
 
 QString json(const QVariant &value)
 {
-    const QJsonValue encoded = QJsonValue::fromVariant(value);
-    if (encoded.isObject())
-        return QString::fromUtf8(QJsonDocument(encoded.toObject()).toJson(QJsonDocument::Compact));
-    if (encoded.isArray())
-        return QString::fromUtf8(QJsonDocument(encoded.toArray()).toJson(QJsonDocument::Compact));
-    // A scalar: wrap it in an array to borrow the encoder, then unwrap.
-    const QByteArray wrapped = QJsonDocument(QJsonArray { encoded }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    return QString::fromUtf8(JsonText::write(QJsonValue::fromVariant(value)));
 }
 
 QString escapeLike(const QString &text)

@@ -45,6 +45,7 @@ QCoro::Task<FunctionResponse> FunctionsClient::invoke(const QString &name, Funct
                                        + QString::fromLatin1(syntax::encode(name)));
     http.headers = call.headers;
     http.timeout = call.timeout;
+    http.owner = call.owner;
     const auto [contentType, body] = encodeBody(call.body);
     http.body = body;
     if (!contentType.isEmpty() && !hasHeader(http, "Content-Type"))

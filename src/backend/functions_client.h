@@ -22,7 +22,8 @@ struct FunctionCall
     // other value as JSON. A Content-Type in the headers wins.
     QVariant body {};
     HeaderList headers {}; // an Authorization here replaces the user's token
-    std::chrono::milliseconds timeout { 0 };
+    std::chrono::milliseconds timeout { 0 }; // 0: the client's default
+    QPointer<QObject> owner {};              // none: the client (see HttpCall)
 };
 
 struct FunctionResponse

@@ -23,7 +23,16 @@ QByteArray HttpReply::header(const QByteArray &name) const
     return {};
 }
 
-HttpTransport::HttpTransport(QNetworkAccessManager *network) : m_network(network) { }
+HttpTransport::HttpTransport(QNetworkAccessManager *network, std::chrono::milliseconds defaultTimeout)
+    : m_network(network), m_defaultTimeout(defaultTimeout)
+{
+}
+
+void HttpTransport::setDefaultTimeout(std::chrono::milliseconds limit)
+{
+    if (limit.count() > 0)
+        m_defaultTimeout = limit;
+}
 
 namespace {
 
@@ -47,6 +56,8 @@ struct DeleteLater
 
 QCoro::Task<HttpReply> HttpTransport::send(HttpCall call) const
 {
+    const bool owned = !call.owner.isNull();
+    const std::chrono::milliseconds limit = call.timeout.count() > 0 ? call.timeout : m_defaultTimeout;
     QNetworkRequest request(call.url);
     for (const auto &[name, value] : call.headers)
         request.setRawHeader(name, value);
@@ -54,27 +65,35 @@ QCoro::Task<HttpReply> HttpTransport::send(HttpCall call) const
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+                         call.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                              : QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(start(m_network, request, call));
+    if (owned) {
+        // Queued: the abort must not resume the caller inside its owner's
+        // destructor. The answer is dropped all the same (see below).
+        QNetworkReply *pending = reply.get();
+        QObject::connect(call.owner.data(), &QObject::destroyed, pending,
+                         [pending] { pending->abort(); }, Qt::QueuedConnection);
+    }
     bool timedOut = false;
     QTimer deadline;
-    if (call.timeout.count() > 0) {
-        deadline.setSingleShot(true);
-        // A coarse timer may fire 5 % early; the limit is a promise to the caller.
-        deadline.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
-            timedOut = true;
-            reply->abort();
-        });
-        deadline.start(call.timeout);
-    }
+    deadline.setSingleShot(true);
+    // A coarse timer may fire 5 % early; the limit is a promise to the caller.
+    deadline.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, &reply] {
+        timedOut = true;
+        reply->abort();
+    });
+    deadline.start(limit);
 
     co_await reply.get();
     deadline.stop();
 
+    if (owned && !call.owner)
+        throw BackendError::canceled();
     if (timedOut)
-        throw BackendError::timeout(call.timeout);
+        throw BackendError::timeout(limit);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw BackendError::network(reply->errorString());

@@ -3,9 +3,9 @@
 #include "filter_syntax.h"
 #include "supabase_client.h"
 
-#include <QJsonArray>
+#include "platform/json_text.h"
+
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 #include <QStringList>
 
@@ -167,6 +167,12 @@ QueryBuilder &QueryBuilder::timeout(std::chrono::milliseconds limit)
     return *this;
 }
 
+QueryBuilder &QueryBuilder::ownedBy(QObject *owner)
+{
+    m_owner = owner;
+    return *this;
+}
+
 QueryBuilder &QueryBuilder::write(Action action, const QVariant &body)
 {
     m_action = action;
@@ -251,6 +257,7 @@ QueryBuilder::Prepared QueryBuilder::prepare(Ending ending) const
                 m_resourcePath + (query.isEmpty() ? QString() : QLatin1Char('?') + query));
     }
     call.timeout = m_timeout;
+    call.owner = m_owner;
 
     QStringList prefer;
     switch (m_action) {
@@ -336,16 +343,15 @@ QCoro::Task<> QueryBuilder::execute() const
 
 namespace {
 
-// Any JSON text, scalars included (QJsonDocument takes only objects and arrays).
+// Any JSON value the answer holds, scalars included; null for an empty answer.
 QVariant decodeJson(const QByteArray &body)
 {
     if (body.trimmed().isEmpty())
         return {};
-    QJsonParseError error;
-    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']', &error);
-    if (error.error != QJsonParseError::NoError || wrapped.array().size() != 1)
+    const std::optional<QJsonValue> json = JsonText::read(body);
+    if (!json)
         throw BackendError::invalidResponse(QStringLiteral("The answer is not JSON"));
-    return wrapped.array().first().toVariant();
+    return json->toVariant();
 }
 
 QVariantList decodeRows(const HttpReply &reply)

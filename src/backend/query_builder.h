@@ -78,8 +78,12 @@ public:
     QueryBuilder &limit(int count, const QString &referencedTable = {});
     // Rows from..to of the result, counted from 0, both included.
     QueryBuilder &range(int from, int to, const QString &referencedTable = {});
-    // The request fails with a time-out BackendError when it takes longer.
+    // The request fails with a time-out BackendError when it takes longer;
+    // without one the client's default limit applies.
     QueryBuilder &timeout(std::chrono::milliseconds limit);
+    // The request is aborted when the owner is destroyed (the ending then
+    // throws a "canceled" BackendError); without one it belongs to the client.
+    QueryBuilder &ownedBy(QObject *owner);
 
     // Writes. Updates and deletes are refused without a filter.
     QueryBuilder &insert(const QVariant &rowOrRows);
@@ -144,6 +148,7 @@ private:
     QVariant m_body;
     UpsertOptions m_upsert;
     std::chrono::milliseconds m_timeout { 0 };
+    QPointer<QObject> m_owner;
 };
 
 } // namespace backend

@@ -49,6 +49,8 @@ std::unique_ptr<TableStream> SupabaseClient::stream(const QString &table,
 QCoro::Task<HttpReply> SupabaseClient::send(HttpCall call)
 {
     QPointer<SupabaseClient> self(this);
+    if (!call.owner)
+        call.owner = this;
     // A call that brings its own bearer does not wait for the user's token.
     const bool callerAuthorizes = hasHeader(call, "Authorization");
     if (!callerAuthorizes) {

@@ -40,6 +40,10 @@ public:
 
     const ServiceKeys &keys() const { return m_keys; }
 
+    // The time limit of every request, auth included, that sets none of its own.
+    std::chrono::milliseconds defaultTimeout() const { return m_transport.defaultTimeout(); }
+    void setDefaultTimeout(std::chrono::milliseconds limit) { m_transport.setDefaultTimeout(limit); }
+
     QueryBuilder from(const QString &table);
     QueryBuilder rpc(const QString &function, const QVariantMap &arguments = {});
 
@@ -57,7 +61,8 @@ public:
 
     // Sends one call to a service with the key and the current token (renewed
     // first when it is about to expire); after a 401 the session is renewed
-    // once and the call sent again. Any HTTP status is returned.
+    // once and the call sent again. Any HTTP status is returned. A call
+    // without an owner belongs to this client.
     QCoro::Task<HttpReply> send(HttpCall call);
 
 private:

@@ -96,7 +96,7 @@ QCoro::Task<> TableStream::readSnapshot()
         co_return;
     }
 
-    QueryBuilder query = m_client->from(m_spec.table).select(QStringLiteral("*"));
+    QueryBuilder query = m_client->from(m_spec.table).select(QStringLiteral("*")).ownedBy(this);
     if (m_spec.filter)
         query.where(*m_spec.filter);
     if (!m_spec.orderBy.isEmpty())

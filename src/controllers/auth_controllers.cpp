@@ -1,6 +1,7 @@
 #include "auth_controllers.h"
 
 #include "backend/supabase_client.h"
+#include "platform/detached_task.h"
 #include "platform/identity_provider.h"
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
@@ -84,6 +85,9 @@ QCoro::Task<> signInAndCheckProfile(QPointer<backend::SupabaseClient> client, QS
             throw notConfigured();
         const backend::Session session = co_await client->auth().signInWithPassword(email, password);
         sessionCreated = true;
+        // The client goes only when the process closes: nobody is left to tell.
+        if (!client)
+            co_return;
         const QVariantMap profile = co_await readProfile(*client, session.user.id);
         if (!profile.isEmpty()) {
             openShell();
@@ -246,6 +250,7 @@ void AuthController::signOut()
     *confirmation = kDefaultDialog(
             QStringLiteral("Sign out"), QStringLiteral("Are you sure you want to sign out?"),
             [client = m_client, box = m_box, confirmation] {
-                finishSignOut(client, box, *confirmation);
+                startDetached(finishSignOut(client, box, *confirmation),
+                              QStringLiteral("AuthController: sign-out"));
             });
 }

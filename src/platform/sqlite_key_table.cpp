@@ -1,10 +1,10 @@
 #include "sqlite_key_table.h"
 
+#include "json_text.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,24 +14,6 @@ QString uniqueConnectionName()
 {
     static QAtomicInteger<quint64> counter;
     return QStringLiteral("SqliteKeyTable-%1").arg(counter.fetchAndAddRelaxed(1));
-}
-
-// Values are kept as their bare JSON text, so the file stays readable with any
-// SQLite tool. QJsonDocument writes only arrays and objects: wrap the value in a
-// one-element array and cut the brackets off again.
-QString toJsonText(const QJsonValue &value)
-{
-    const QByteArray json = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
-std::optional<QJsonValue> fromJsonText(const QString &text)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson('[' + text.toUtf8() + ']', &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        return std::nullopt;
-    return document.array().first();
 }
 
 } // namespace
@@ -103,7 +85,7 @@ std::optional<QJsonValue> SqliteKeyTable::read(const QString &key) const
     }
     if (!query.next())
         return std::nullopt;
-    return fromJsonText(query.value(0).toString());
+    return JsonText::read(query.value(0).toString().toUtf8());
 }
 
 bool SqliteKeyTable::contains(const QString &key) const
@@ -127,7 +109,8 @@ bool SqliteKeyTable::write(const QString &key, const QJsonValue &value)
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO entries (key, value) VALUES (?, ?)"));
     query.addBindValue(key);
-    query.addBindValue(toJsonText(value));
+    // The bare JSON text keeps the file readable with any SQLite tool.
+    query.addBindValue(QString::fromUtf8(JsonText::write(value)));
     if (!query.exec())
         return fail(QStringLiteral("cannot write ") + key, query.lastError().text());
     return true;

@@ -1,5 +1,8 @@
-# Key-value and preference stores on SQLite, and the environment file.
+# Key-value and preference stores on SQLite, the JSON text of their values,
+# and the environment file.
 target_sources(rudaviz_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/json_text.h
+  ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sqlite_key_table.h
   ${CMAKE_CURRENT_LIST_DIR}/sqlite_key_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/store_instance.h

@@ -7,6 +7,7 @@
 #include "backend/supabase_client.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QTextStream>
 
 namespace {
@@ -29,6 +30,7 @@ void logLine(const QString &line)
 
 QCoro::Task<EdgeResponse> EdgeProvider::getHome() const
 {
+    QPointer<const EdgeProvider> self(this);
     try {
         backend::SupabaseClient &client = backendClient();
         const QDateTime freshSince = QDateTime::currentDateTimeUtc().addSecs(-homeCacheSeconds);
@@ -40,6 +42,10 @@ QCoro::Task<EdgeResponse> EdgeProvider::getHome() const
         if (cached)
             co_return EdgeResponse::ok({ { QStringLiteral("data"), cached->value(QStringLiteral("data")) } });
 
+        // The read was the client's, so the client is still here; this
+        // gateway may not be.
+        if (!self)
+            co_return EdgeResponse::serverError(QStringLiteral("The catalogue gateway is gone"));
         const QVariantList rows = co_await buildHomeRows();
         const QVariantMap cacheRow { { QStringLiteral("id"), 1 },
                                      { QStringLiteral("key"), homeKey },
@@ -133,7 +139,7 @@ QCoro::Task<EdgeResponse> EdgeProvider::getPagedRoute(QString route, int page, Q
         if (byViews || route == QLatin1String("latest"))
             titles.eq(route, true);
         if (!query.isEmpty())
-            titles.textSearch(QStringLiteral("title"), query, backend::Condition::TextSearch::Query);
+            titles.textSearch(QStringLiteral("title"), query); // plain words: any text is valid
         if (byViews)
             titles.order(QStringLiteral("views"));
         else

@@ -1,6 +1,7 @@
 #include "wrapper_state.h"
 
 #include "controllers/maintenance_controller.h"
+#include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "services/update_checker.h"
@@ -65,7 +66,9 @@ WrapperState::WrapperState(QObject *parent)
     });
 
     m_maintenanceTimer.setInterval(kMaintenancePeriod);
-    connect(&m_maintenanceTimer, &QTimer::timeout, this, [this] { checkMaintenanceStatus(); });
+    connect(&m_maintenanceTimer, &QTimer::timeout, this, [this] {
+        startDetached(checkMaintenanceStatus(), QStringLiteral("WrapperState: the maintenance check"));
+    });
     m_preloadTimer.setSingleShot(true);
     m_preloadTimer.setInterval(kPreloadDelay);
     connect(&m_preloadTimer, &QTimer::timeout, this, [] { runDroppingFailures(preload()); });
@@ -139,7 +142,7 @@ void WrapperState::setDrawerOpen(bool open)
 
 void WrapperState::start()
 {
-    checkMaintenanceStatus();
+    startDetached(checkMaintenanceStatus(), QStringLiteral("WrapperState: the maintenance check"));
     setMenuExpanded(true);
     m_preloadTimer.start();
     m_maintenanceTimer.start();

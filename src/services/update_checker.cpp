@@ -1,6 +1,9 @@
 #include "update_checker.h"
 
+#include "backend/backend_error.h"
+#include "backend/http_transport.h"
 #include "controllers/maintenance_controller.h"
+#include "platform/detached_task.h"
 #include "platform/env_file.h"
 #include "platform/navigator.h"
 #include "platform/network_access.h"
@@ -10,13 +13,7 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-
-#include <QCoro/QCoroNetworkReply>
-
-#include <memory>
 
 namespace UpdateManifest {
 
@@ -81,18 +78,15 @@ bool &checksAllowedFlag()
     return allowed;
 }
 
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
-
 } // namespace
 
 UpdateChecker::UpdateChecker(QObject *parent, std::chrono::milliseconds backgroundPeriod)
     : QObject(parent)
 {
     m_backgroundTimer.setInterval(backgroundPeriod);
-    connect(&m_backgroundTimer, &QTimer::timeout, this, [this] { performBackgroundCheck(); });
+    connect(&m_backgroundTimer, &QTimer::timeout, this, [this] {
+        startDetached(performBackgroundCheck(), QStringLiteral("UpdateChecker: the background check"));
+    });
     m_backgroundTimer.start();
 }
 
@@ -116,19 +110,23 @@ QCoro::Task<std::optional<QVariantMap>> UpdateChecker::fetchPlatformData()
 {
     if (!checksAllowed())
         co_return std::nullopt;
-    QNetworkRequest request { QUrl(AppSettings::instance().manifestUrl) };
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    request.setRawHeader("Expires", "0");
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(int(std::chrono::milliseconds(kManifestTimeout).count()));
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(networkAccessManager().get(request));
-    co_await reply.get();
-
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+    backend::HttpCall call;
+    call.url = QUrl(AppSettings::instance().manifestUrl);
+    call.headers = { { "Cache-Control", "no-cache" }, { "Pragma", "no-cache" }, { "Expires", "0" } };
+    call.timeout = kManifestTimeout;
+    call.owner = this;
+    call.followRedirects = true;
+    const backend::HttpTransport transport(&networkAccessManager());
+    backend::HttpReply reply;
+    try {
+        reply = co_await transport.send(call);
+    } catch (const backend::BackendError &) {
         co_return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
+    }
+
+    if (reply.status != 200)
+        co_return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body);
     if (!document.isObject())
         co_return std::nullopt;
     const std::optional<QVariantMap> platform = UpdateManifest::platformData(document.object());
@@ -145,22 +143,9 @@ QCoro::Task<std::optional<QVariantMap>> UpdateChecker::fetchPlatformData()
 
 QCoro::Task<> UpdateChecker::checkForUpdate()
 {
-    if (!checksAllowed() || m_maintenanceActive || m_updatePageShown)
+    if (!checksAllowed() || inMaintenance() || m_updatePageShown)
         co_return;
-    QPointer<UpdateChecker> self(this);
-    const std::optional<QVariantMap> platform = co_await fetchPlatformData();
-    if (!self || !platform)
-        co_return;
-    const auto status = UpdateManifest::readStatus(*platform, UpdateManifest::runningVersion(), true);
-    if (!status)
-        co_return;
-    if (status->inMaintenance) {
-        setMaintenanceState(true);
-        co_return;
-    }
-    setMaintenanceState(false);
-    if (!status->supported)
-        showMandatoryUpdatePage(*platform);
+    co_await applyManifest();
 }
 
 QCoro::Task<bool> UpdateChecker::checkMaintenanceStatus()
@@ -174,6 +159,11 @@ QCoro::Task<bool> UpdateChecker::checkMaintenanceStatus()
 
 QCoro::Task<> UpdateChecker::performBackgroundCheck()
 {
+    co_await applyManifest();
+}
+
+QCoro::Task<> UpdateChecker::applyManifest()
+{
     QPointer<UpdateChecker> self(this);
     const std::optional<QVariantMap> platform = co_await fetchPlatformData();
     if (!self || !platform)
@@ -181,19 +171,16 @@ QCoro::Task<> UpdateChecker::performBackgroundCheck()
     const auto status = UpdateManifest::readStatus(*platform, UpdateManifest::runningVersion(), true);
     if (!status)
         co_return;
-    if (status->inMaintenance) {
-        if (!m_maintenanceActive) {
-            m_maintenanceActive = true;
-            setMaintenanceState(true);
-        }
-        co_return;
-    }
-    if (m_maintenanceActive) {
-        m_maintenanceActive = false;
-        setMaintenanceState(false);
-    }
-    if (!status->supported && !m_updatePageShown)
+    setMaintenanceState(status->inMaintenance);
+    // The support test waits for the end of maintenance.
+    if (!status->inMaintenance && !status->supported)
         showMandatoryUpdatePage(*platform);
+}
+
+bool UpdateChecker::inMaintenance()
+{
+    const auto *controller = Registry::global().tryFind<MaintenanceController>();
+    return controller && controller->isInMaintenance();
 }
 
 void UpdateChecker::setMaintenanceState(bool inMaintenance)

@@ -42,11 +42,12 @@ QString runningVersion();
 } // namespace UpdateManifest
 
 // Fetches the update manifest and acts on what it says of the running
-// version: the maintenance state goes to MaintenanceController, an
-// unsupported version replaces the whole navigation stack with the mandatory
-// update page (at most once per checker), and push delivery is opted in or
-// out. Constructing one starts its background check, which runs every period
-// for as long as the checker lives.
+// version: the maintenance state goes to MaintenanceController, which holds
+// the one state that every check reads and updates; an unsupported version
+// replaces the whole navigation stack with the mandatory update page (at most
+// once per checker); push delivery is opted in or out. Constructing one
+// starts its background check, which runs every period for as long as the
+// checker lives. Its manifest requests belong to it.
 class UpdateChecker : public QObject
 {
     Q_OBJECT
@@ -64,24 +65,28 @@ public:
     static bool checksAllowed();
     static void setChecksAllowed(bool allowed);
 
-    // The full check: skipped while this checker has seen maintenance or has
-    // shown the update page.
+    // The full check: skipped in maintenance or once this checker has shown
+    // the update page.
     QCoro::Task<> checkForUpdate();
     // Whether the manifest puts this version in maintenance; false on any
     // failure. Changes nothing.
     QCoro::Task<bool> checkMaintenanceStatus();
-    // The periodic check: reports only changes of the maintenance state.
+    // The periodic check: brings the maintenance state up to date, then, out
+    // of maintenance, makes the support test.
     QCoro::Task<> performBackgroundCheck();
 
-    bool maintenanceActive() const { return m_maintenanceActive; }
     bool updatePageShown() const { return m_updatePageShown; }
 
 private:
-    static QCoro::Task<std::optional<QVariantMap>> fetchPlatformData();
+    QCoro::Task<std::optional<QVariantMap>> fetchPlatformData();
+    // What both the full and the background check do with the manifest: the
+    // maintenance state, then, out of maintenance, the support test.
+    QCoro::Task<> applyManifest();
+    // The maintenance state of MaintenanceController; off without one.
+    static bool inMaintenance();
     static void setMaintenanceState(bool inMaintenance);
     void showMandatoryUpdatePage(const QVariantMap &platformData);
 
     QTimer m_backgroundTimer;
-    bool m_maintenanceActive = false;
     bool m_updatePageShown = false;
 };

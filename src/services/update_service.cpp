@@ -1,5 +1,6 @@
 #include "update_service.h"
 
+#include "platform/detached_task.h"
 
 UpdateService &UpdateService::instance()
 {
@@ -12,7 +13,7 @@ UpdateService::UpdateService()
     m_updateTimer.setInterval(kFullCheckPeriod);
     connect(&m_updateTimer, &QTimer::timeout, this, [this] {
         if (m_checker)
-            m_checker->checkForUpdate();
+            startDetached(m_checker->checkForUpdate(), QStringLiteral("UpdateService: the full check"));
     });
 }
 

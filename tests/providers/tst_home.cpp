@@ -309,7 +309,14 @@ private Q_SLOTS:
         QTest::newRow("popular") << "popular" << 1 << "" << "movies?" + titleIds + "&popular=eq.true" + byViews.arg(0);
         QTest::newRow("latest") << "latest" << 1 << "" << "movies?" + titleIds + "&latest=eq.true" + newest.arg(0);
         QTest::newRow("any other name") << "spotlight" << 1 << "" << "movies?" + titleIds + newest.arg(0);
-        QTest::newRow("text search") << "movies" << 1 << "love" << "movies?" + titleIds + "&title=fts.love" + newest.arg(0);
+        // Typed text goes as plain words: any words are a valid search.
+        QTest::newRow("text search") << "movies" << 1 << "love" << "movies?" + titleIds + "&title=plfts.love" + newest.arg(0);
+        QTest::newRow("two words") << "movies" << 1 << "love letter"
+                                   << "movies?" + titleIds + "&title=plfts.love%20letter" + newest.arg(0);
+        QTest::newRow("words no title holds together") << "movies" << 1 << "love story"
+                                                       << "movies?" + titleIds + "&title=plfts.love%20story" + newest.arg(0);
+        QTest::newRow("query operators typed as text") << "series" << 1 << "love & (frequencies | !"
+                                                       << "series?" + titleIds + "&title=plfts.love%20frequencies" + newest.arg(0);
     }
 
     void pagedRoutes()

@@ -130,7 +130,6 @@ private Q_SLOTS:
         QCOMPARE(manifestRequests(), 1);
         // The answer changes nothing by itself.
         QVERIFY(maintenance()->isInMaintenance());
-        QVERIFY(!checker.maintenanceActive());
     }
 
     void backgroundCheckReportsMaintenanceChangesWithinOnePeriod()
@@ -139,18 +138,45 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
         QTRY_VERIFY_WITH_TIMEOUT(maintenance()->isInMaintenance(), 1000);
-        QVERIFY(checker.maintenanceActive());
-        // The same findings are not reported again.
-        maintenance()->setMaintenanceState(false);
+        // The same findings change nothing.
+        QSignalSpy changes(maintenance(), &MaintenanceController::isInMaintenanceChanged);
         const int before = manifestRequests();
         QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= before + 2, 2000);
-        QVERIFY(!maintenance()->isInMaintenance());
+        QCOMPARE(changes.count(), 0);
         // Out of maintenance, and no longer supported: maintenance off, then the page.
-        maintenance()->setMaintenanceState(true);
         QVERIFY(backend.setManifest(kUnsupported.json()));
         QTRY_VERIFY_WITH_TIMEOUT(!maintenance()->isInMaintenance(), 1000);
         QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1000);
-        QVERIFY(!checker.maintenanceActive());
+    }
+
+    // The full check, the background check and the shell's check share one
+    // state: none of them keeps a finding of its own that could go stale.
+    void everyCheckUpdatesTheOneMaintenanceState()
+    {
+        openWithAPage();
+        QVERIFY(backend.setManifest(kInMaintenance.json()));
+        UpdateChecker checker(nullptr, 1h); // its background check is run by hand
+        QCoro::waitFor(checker.checkForUpdate());
+        QVERIFY(maintenance()->isInMaintenance());
+        // The full check reads the state it set: it is skipped now.
+        const int before = manifestRequests();
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(manifestRequests(), before);
+
+        // Maintenance ends: the background check turns off what the full check turned on.
+        QVERIFY(backend.setManifest(kRunning.json()));
+        QCoro::waitFor(checker.performBackgroundCheck());
+        QVERIFY(!maintenance()->isInMaintenance());
+
+        // The shell's check turns it off while the background check still
+        // finds it on: the next background check turns it on again.
+        QVERIFY(backend.setManifest(kInMaintenance.json()));
+        QCoro::waitFor(checker.performBackgroundCheck());
+        QVERIFY(maintenance()->isInMaintenance());
+        maintenance()->setMaintenanceState(false);
+        QCoro::waitFor(checker.performBackgroundCheck());
+        QVERIFY(maintenance()->isInMaintenance());
+        QVERIFY(!checker.updatePageShown());
     }
 
     void maintenanceHoldsTheUpdatePageBack()
@@ -161,7 +187,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 3, 2000);
         QVERIFY(maintenance()->isInMaintenance());
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
-        // The full check is skipped while the checker sees maintenance.
+        // The full check is skipped in maintenance.
         const int before = manifestRequests();
         checker.checkForUpdate();
         QVERIFY(!checker.updatePageShown());
@@ -222,13 +248,10 @@ private Q_SLOTS:
         QFETCH(bool, page);
         openWithAPage();
         QVERIFY(backend.setManifest(manifest));
-        maintenance()->setMaintenanceState(!inMaintenance);
         UpdateChecker checker;
         QCoro::waitFor(checker.checkForUpdate());
         QCOMPARE(maintenance()->isInMaintenance(), inMaintenance);
         QCOMPARE(checker.updatePageShown(), page);
-        // The full check leaves the background check's state alone.
-        QVERIFY(!checker.maintenanceActive());
         QTRY_COMPARE(ShellWindow::currentPage() == QStringLiteral("MandatoryUpdatePage.qml"), page);
     }
 
@@ -254,8 +277,9 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(manifest));
         optedInBefore ? PushClient::instance().optIn() : PushClient::instance().optOut();
         maintenance()->setMaintenanceState(true);
-        UpdateChecker checker;
-        QCoro::waitFor(checker.checkForUpdate());
+        UpdateChecker checker(nullptr, 1h);
+        // The background check, since the full check is skipped in maintenance.
+        QCoro::waitFor(checker.performBackgroundCheck());
         QCOMPARE(PushClient::instance().optedIn(), optedInAfter);
         // A manifest the check cannot read changes nothing else.
         if (!manifest.contains("maintenance"))

@@ -1,6 +1,7 @@
 #include "login_screen_state.h"
 
 #include "controllers/auth_controllers.h"
+#include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/system_browser.h"
 #include "services/app_settings.h"
@@ -24,7 +25,7 @@ LoginScreenState::LoginScreenState(QObject *parent)
 
 void LoginScreenState::signIn()
 {
-    signInTask();
+    startDetached(signInTask(), QStringLiteral("LoginScreenState: sign-in"));
 }
 
 QCoro::Task<> LoginScreenState::signInTask()

@@ -2,6 +2,7 @@
 
 #include "backend/backend_error.h"
 #include "controllers/auth_controllers.h"
+#include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/system_browser.h"
 #include "services/app_settings.h"
@@ -44,7 +45,7 @@ QUrl SignUpScreenState::privacyUrl() const
 
 void SignUpScreenState::signUp()
 {
-    signUpTask();
+    startDetached(signUpTask(), QStringLiteral("SignUpScreenState: sign-up"));
 }
 
 QCoro::Task<> SignUpScreenState::signUpTask()

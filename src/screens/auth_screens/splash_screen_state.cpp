@@ -1,13 +1,14 @@
 #include "splash_screen_state.h"
 
+#include "backend/backend_error.h"
+#include "backend/http_transport.h"
+#include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/network_access.h"
 #include "services/app_settings.h"
 
-#include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTimer>
 #include <QNetworkInterface>
-#include <QNetworkReply>
 #include <QPointer>
 
 namespace {
@@ -32,7 +33,7 @@ void SplashScreenState::setSessionCheck(std::function<bool()> check)
 
 void SplashScreenState::start()
 {
-    performStartupChecks();
+    startDetached(performStartupChecks(), QStringLiteral("SplashScreenState: the start-up checks"));
 }
 
 QCoro::Task<> SplashScreenState::performStartupChecks()
@@ -59,12 +60,17 @@ QCoro::Task<> SplashScreenState::performStartupChecks()
 
 QCoro::Task<> SplashScreenState::checkConnection()
 {
-    QPointer<SplashScreenState> self(this);
     const auto interfaces = QNetworkInterface::allInterfaces();
     Q_UNUSED(interfaces);
-    QNetworkRequest request { QUrl(AppSettings::instance().probeUrl) };
-    request.setTransferTimeout(kProbeTimeoutMs);
-    QNetworkReply *reply = networkAccessManager().get(request);
-    co_await reply;
-    reply->deleteLater();
+    backend::HttpCall call;
+    call.url = QUrl(AppSettings::instance().probeUrl);
+    call.timeout = std::chrono::milliseconds(kProbeTimeoutMs);
+    call.owner = this;
+    call.followRedirects = true;
+    const backend::HttpTransport transport(&networkAccessManager());
+    try {
+        co_await transport.send(call);
+    } catch (const backend::BackendError &) {
+        // No answer changes what follows.
+    }
 }

@@ -1,0 +1,73 @@
+// The sign-in form against a server that takes the connection and never
+// answers: the form must not stay busy, and it says why.
+
+#include "backend/supabase_client.h"
+#include "platform/dialog_service.h"
+#include "platform/key_value_store.h"
+#include "platform/network_access.h"
+#include "platform/registry.h"
+#include "screens/auth_screens/login_screen_state.h"
+#include "startup.h"
+#include "silent_server.h"
+#include "test_folders.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace std::chrono_literals;
+
+class SignInTimeOutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_silent.start());
+        m_store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
+        QVERIFY(m_store->open());
+        KeyValueStore::setInstance(m_store.get());
+        m_client = std::make_unique<backend::SupabaseClient>(
+                m_silent.url(),
+                QStringLiteral("anon"), &networkAccessManager(),
+                QDir(testsupport::testDataDir()).filePath(QStringLiteral("session.json")));
+        m_client->setDefaultTimeout(kLimit);
+        registerStartupControllers(m_client.get());
+    }
+
+    void cleanupTestCase() { Registry::global().clear(); }
+
+    void theFormReturnsToIdleWithTheError()
+    {
+        LoginScreenState form;
+        form.setEmail(QStringLiteral("ann@example.com"));
+        form.setPassword(QStringLiteral("password-1"));
+        QSignalSpy busy(&form, &LoginScreenState::isLoadingChanged);
+        QElapsedTimer clock;
+        clock.start();
+        form.signIn();
+        QVERIFY(form.isLoading());
+
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isLoading(), 10000);
+        QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(busy.count(), 2);
+        QCOMPARE(DialogService::instance().count(), 1);
+        QCOMPARE(DialogService::instance().top()->title(), QStringLiteral("Error"));
+        QCOMPARE(DialogService::instance().top()->message(),
+                 QStringLiteral("The request timed out after 500 ms"));
+        QVERIFY(!m_client->auth().hasSession());
+        QVERIFY(form.emailError().isEmpty());
+        QVERIFY(form.passwordError().isEmpty());
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kLimit = 500ms;
+
+    testsupport::SilentServer m_silent;
+    std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<backend::SupabaseClient> m_client;
+};
+
+QTEST_MAIN(SignInTimeOutTest)
+#include "tst_sign_in_time_out.moc"
