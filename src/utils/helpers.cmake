@@ -1,4 +1,4 @@
-# Formatting, validation and genre helpers; the clock, detached tasks.
+# Formatting, validation and genre helpers; the clock.
 target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/utils.h
   ${CMAKE_CURRENT_LIST_DIR}/utils.cpp
@@ -7,6 +7,4 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/genre_utils.h
   ${CMAKE_CURRENT_LIST_DIR}/genre_utils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clock.h
-  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/detached_task.h
-  ${CMAKE_CURRENT_LIST_DIR}/detached_task.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/clock.cpp)
