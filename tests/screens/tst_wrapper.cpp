@@ -234,7 +234,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(menu->width(), 240.0, 1000);
         QVERIFY(clock.elapsed() >= 240);
 
-        QSignalSpy widths(state(), &WrapperState::menuWidthChanged);
+        QSignalSpy widths(menu, &QQuickItem::widthChanged);
         clock.restart();
         shell->press(Qt::Key_Left);
         QVERIFY(!state()->menuExpanded());
