@@ -14,7 +14,6 @@ class ShellTabs : public QAbstractListModel
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Placement placement READ placement WRITE setPlacement NOTIFY placementChanged)
-    Q_PROPERTY(int count READ count NOTIFY placementChanged)
 public:
     // Where a tab is offered; All lists every tab (the tab stack).
     enum Placement {
@@ -42,7 +41,6 @@ public:
 
     Placement placement() const { return m_placement; }
     void setPlacement(Placement placement);
-    int count() const { return int(m_tabs.size()); }
 
     // The title of a tab; empty outside 0 to 8.
     static QString title(int tab);
