@@ -7,8 +7,11 @@ import RudavizEzArizi
 ApplicationWindow {
     id: window
 
-    width: 1280
-    height: 800
+    // The first size fits the screen's available area; the screens lay out
+    // for the width they get.
+    readonly property size firstSize: WindowFit.firstSize(Qt.size(1280, 800))
+    width: firstSize.width
+    height: firstSize.height
     visible: true
     title: "rudavizezarizi"
     color: Theme.background

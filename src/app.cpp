@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/system_chrome.h"
 #include "services/shared_data_service.h"
+#include "utils/keyboard_navigation_helper.h"
 
 RudavizEZAriziAppState::RudavizEZAriziAppState(QObject *parent)
     : QObject(parent)
@@ -53,11 +54,10 @@ void RudavizEZAriziAppState::build()
 bool RudavizEZAriziAppState::handleTVRemoteInput(int key)
 {
     Navigator &navigator = Navigator::instance();
-    switch (key) {
-    case Qt::Key_Escape:
-    case Qt::Key_Back:
+    switch (KeyboardNavigationHelper::actionFor(key)) {
+    case KeyboardNavigationHelper::Back:
         return navigator.maybePop();
-    case Qt::Key_Home:
+    case KeyboardNavigationHelper::Home:
         navigator.replaceAllNamed(QStringLiteral("/"));
         return true;
     default:

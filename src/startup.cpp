@@ -120,6 +120,7 @@ int runMainApp(int argc, char *argv[])
     AppWithLifecycleObserverState lifecycleObserver;
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
+    installNetworkAccess(engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
     if (engine.rootObjects().isEmpty())

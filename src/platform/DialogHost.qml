@@ -9,7 +9,7 @@ Item {
     anchors.fill: parent
 
     Repeater {
-        model: Feedback.dialogs.dialogs
+        model: Feedback.dialogs ? Feedback.dialogs.dialogs : []
 
         delegate: FocusScope {
             id: dialog
@@ -105,8 +105,15 @@ Item {
                                 implicitHeight: 40
                                 focus: index === dialog.modelData.buttons.length - 1
                                 onClicked: dialog.modelData.press(index)
-                                Keys.onReturnPressed: dialog.modelData.press(index)
-                                Keys.onEnterPressed: dialog.modelData.press(index)
+                                // A held key presses once; its repeats are taken all the same.
+                                Keys.onPressed: (event) => {
+                                    if (KeyboardNavigationHelper.actionFor(event.key)
+                                            !== KeyboardNavigationHelper.Select)
+                                        return
+                                    event.accepted = true
+                                    if (!event.isAutoRepeat)
+                                        dialog.modelData.press(index)
+                                }
                                 background: Rectangle {
                                     radius: 20
                                     color: parent.filled ? (parent.modelData.style === "filledDanger"

@@ -4,18 +4,21 @@ import RudavizEzArizi
 
 // Draws the snack bar a queue currently shows: floating ones as a rounded
 // panel above the bottom edge, plain ones across the bottom of the window.
+// The queue may go before the view as the application closes: without it
+// nothing is shown.
 Item {
     id: host
 
     required property SnackBarQueue queue
-    readonly property var snack: queue.current
-    readonly property bool floating: queue.showing && !!snack.floating
+    readonly property bool showing: !!queue && queue.showing
+    readonly property var snack: showing ? queue.current : ({})
+    readonly property bool floating: showing && !!snack.floating
 
     anchors.fill: parent
 
     Rectangle {
         id: panel
-        visible: host.queue.showing
+        visible: host.showing
         color: host.snack.background || "white"
         radius: host.floating ? 4 : 0
         width: host.floating ? Math.min(host.width - 32, 560) : host.width

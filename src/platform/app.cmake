@@ -1,5 +1,6 @@
-# Application-wide platform pieces: life cycle, system bars, HTTP, assets, the
-# overlay's feedback host, and the QML mirror of the navigation stack.
+# Application-wide platform pieces: life cycle, system bars, HTTP, the first
+# window's size, assets, the overlay's feedback host, and the QML mirror of
+# the navigation stack.
 target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/app_lifecycle.h
   ${CMAKE_CURRENT_LIST_DIR}/app_lifecycle.cpp
@@ -7,6 +8,8 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/system_chrome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network_access.h
   ${CMAKE_CURRENT_LIST_DIR}/network_access.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_fit.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/feedback_host.h
   ${CMAKE_CURRENT_LIST_DIR}/feedback_host.cpp
   ${CMAKE_CURRENT_LIST_DIR}/assets.h

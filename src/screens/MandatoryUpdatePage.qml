@@ -24,15 +24,11 @@ RoutePage {
         focus: true
 
         Keys.onPressed: (event) => {
-            switch (event.key) {
-            case Qt.Key_Escape:
-            case Qt.Key_Back:
-            case Qt.Key_Home:
+            // Held too: no repeat of Back or Home may reach the root.
+            const action = KeyboardNavigationHelper.actionFor(event.key)
+            if (action === KeyboardNavigationHelper.Back || action === KeyboardNavigationHelper.Home)
                 event.accepted = true
-                return
-            }
-            const action = KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat)
-            if (action === KeyboardNavigationHelper.Select)
+            else if (action === KeyboardNavigationHelper.Select && !event.isAutoRepeat)
                 event.accepted = KeyboardNavigationHelper.activateCurrentFocus(page)
         }
 

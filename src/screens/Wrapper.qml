@@ -11,7 +11,7 @@ RoutePage {
     id: page
 
     // The shell is dark only in the dark mode; the system mode counts as light.
-    readonly property bool darkColors: ThemeManager.themeMode === ThemeManager.Dark
+    readonly property bool darkColors: ThemeManager.themeMode === AppTheme.dark
     readonly property color barColor: darkColors ? "#000000" : "#FFFFFF"
     readonly property color textColor: darkColors ? "#FFFFFF" : "#000000"
     readonly property color pageBackground: darkColors ? "#2D2E33" : "#F5F5F5"
@@ -81,7 +81,6 @@ RoutePage {
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                width: shell.menuWidth
                 selectedIndex: shell.selectedIndex
                 expanded: shell.menuExpanded
                 onTabSelected: (index) => shell.onTabTapped(index)
@@ -107,15 +106,15 @@ RoutePage {
                     sourceComponent: StackLayout {
                         objectName: "tabStack"
                         currentIndex: shell.selectedIndex
-                        HomeScreen { objectName: "tab0" }
-                        MoviesScreen { objectName: "tab1" }
-                        SeriesScreen { objectName: "tab2" }
-                        VJsScreen { objectName: "tab3" }
-                        NotificationsScreen { objectName: "tab4" }
-                        SearchScreen { objectName: "tab5" }
-                        DownloadScreen { objectName: "tab6" }
-                        FilterScreen { objectName: "tab7" }
-                        MoreScreen { objectName: "tab8" }
+                        Repeater {
+                            model: ShellTabs {}
+                            delegate: Loader {
+                                required property int tab
+                                required property string screen
+                                objectName: "tab" + tab
+                                sourceComponent: tabScreens[screen]
+                            }
+                        }
                     }
                 }
             }
@@ -161,34 +160,50 @@ RoutePage {
                 selectedColor: Theme.accent
                 unselectedColor: page.darkColors ? "#99FFFFFF" : Theme.grey
                 onTapped: (position) => shell.selectBottomBarPosition(position)
-                items: [
-                    WaveBottomNavItem {
-                        label: "Discover"
-                        icon: Component { AppIcon { name: "home" } }
-                        activeIcon: Component { AppIcon { name: "home-active" } }
-                    },
-                    WaveBottomNavItem {
-                        label: "Search"
-                        icon: Component { AppIcon { name: "search" } }
-                        activeIcon: Component { AppIcon { name: "search" } }
-                    },
-                    WaveBottomNavItem {
-                        label: "Downloads"
-                        icon: Component { AppIcon { name: "download" } }
-                        activeIcon: Component { AppIcon { name: "download-filled" } }
-                    },
-                    WaveBottomNavItem {
-                        label: "Filter"
-                        icon: Component { AppIcon { name: "filter" } }
-                        activeIcon: Component { AppIcon { name: "filter-filled" } }
-                    },
-                    WaveBottomNavItem {
-                        label: "Personalize"
-                        icon: Component { AppIcon { name: "settings" } }
-                        activeIcon: Component { AppIcon { name: "settings-filled" } }
-                    }
-                ]
+                items: {
+                    const all = []
+                    for (let i = 0; i < bottomBarItems.count; ++i)
+                        all.push(bottomBarItems.objectAt(i))
+                    return all
+                }
             }
+        }
+    }
+
+    // The screen of each tab, by the name the tab list gives it.
+    readonly property var tabScreens: ({
+        HomeScreen: homeScreen,
+        MoviesScreen: moviesScreen,
+        SeriesScreen: seriesScreen,
+        VJsScreen: vjsScreen,
+        NotificationsScreen: notificationsScreen,
+        SearchScreen: searchScreen,
+        DownloadScreen: downloadScreen,
+        FilterScreen: filterScreen,
+        MoreScreen: moreScreen
+    })
+    Component { id: homeScreen; HomeScreen {} }
+    Component { id: moviesScreen; MoviesScreen {} }
+    Component { id: seriesScreen; SeriesScreen {} }
+    Component { id: vjsScreen; VJsScreen {} }
+    Component { id: notificationsScreen; NotificationsScreen {} }
+    Component { id: searchScreen; SearchScreen {} }
+    Component { id: downloadScreen; DownloadScreen {} }
+    Component { id: filterScreen; FilterScreen {} }
+    Component { id: moreScreen; MoreScreen {} }
+
+    // The bottom bar's items, one per tab it offers.
+    Instantiator {
+        id: bottomBarItems
+        model: ShellTabs { placement: ShellTabs.BottomBar }
+        delegate: WaveBottomNavItem {
+            id: barItem
+            required property string title
+            required property string iconName
+            required property string activeIconName
+            label: title
+            icon: Component { AppIcon { name: barItem.iconName } }
+            activeIcon: Component { AppIcon { name: barItem.activeIconName } }
         }
     }
 
@@ -198,7 +213,6 @@ RoutePage {
         height: page.height
         interactive: page.tablet
         selectedIndex: shell.selectedIndex
-        titles: shell.titles
         keyHandler: (key, autoRepeat, scope) => shell.handleKey(key, autoRepeat, scope)
         onAboutToShow: shell.drawerOpen = true
         onAboutToHide: shell.drawerOpen = false

@@ -3,6 +3,8 @@
 target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/wrapper_state.h
   ${CMAKE_CURRENT_LIST_DIR}/wrapper_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell_tabs.h
+  ${CMAKE_CURRENT_LIST_DIR}/shell_tabs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_page_state.h
   ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_page_state.cpp)
 qt_target_qml_sources(rudaviz_core QML_FILES

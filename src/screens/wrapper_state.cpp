@@ -8,12 +8,9 @@
 #include "services/update_service.h"
 #include "utils/keyboard_navigation_helper.h"
 
-#include <QPointF>
-#include <QSignalBlocker>
 #include <QPointer>
 
-#include <algorithm>
-#include <cmath>
+#include <array>
 
 namespace {
 
@@ -55,15 +52,9 @@ void WrapperState::setPreload(Refresh work)
 
 WrapperState::WrapperState(QObject *parent)
     : QObject(parent)
-    , m_menuCurve(QEasingCurve::BezierSpline)
 {
     if (!UpdateService::instance().checker())
         m_ownChecker = new UpdateChecker(this);
-    m_menuCurve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    connect(&m_menuAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_menuProgress = value.toReal();
-        Q_EMIT menuWidthChanged();
-    });
 
     m_maintenanceTimer.setInterval(kMaintenancePeriod);
     connect(&m_maintenanceTimer, &QTimer::timeout, this, [this] {
@@ -100,21 +91,7 @@ WrapperState::LayoutClass WrapperState::layoutClassFor(qreal width)
 
 int WrapperState::bottomBarIndex() const
 {
-    const auto at = std::find(kBottomBarTabs.begin(), kBottomBarTabs.end(), m_selectedIndex);
-    return at == kBottomBarTabs.end() ? -1 : int(at - kBottomBarTabs.begin());
-}
-
-QStringList WrapperState::titles() const
-{
-    return { QStringLiteral("Discover"), QStringLiteral("Movies"), QStringLiteral("Series"),
-             QStringLiteral("VJs"), QStringLiteral("Notifications"), QStringLiteral("Search"),
-             QStringLiteral("Downloads"), QStringLiteral("Filter"), QStringLiteral("Personalize") };
-}
-
-qreal WrapperState::menuWidth() const
-{
-    return kMenuCollapsedWidth
-            + (kMenuExpandedWidth - kMenuCollapsedWidth) * m_menuCurve.valueForProgress(m_menuProgress);
+    return int(ShellTabs::tabsIn(ShellTabs::BottomBar).indexOf(m_selectedIndex));
 }
 
 void WrapperState::setWidth(qreal width)
@@ -143,7 +120,6 @@ void WrapperState::setDrawerOpen(bool open)
 void WrapperState::start()
 {
     startDetached(checkMaintenanceStatus(), QStringLiteral("WrapperState: the maintenance check"));
-    setMenuExpanded(true);
     m_preloadTimer.start();
     m_maintenanceTimer.start();
 }
@@ -175,8 +151,9 @@ void WrapperState::onTabTapped(int index)
 
 void WrapperState::selectBottomBarPosition(int position)
 {
-    if (position >= 0 && position < int(kBottomBarTabs.size()))
-        onTabTapped(kBottomBarTabs[position]);
+    const QList<int> tabs = ShellTabs::tabsIn(ShellTabs::BottomBar);
+    if (position >= 0 && position < tabs.size())
+        onTabTapped(tabs[position]);
 }
 
 void WrapperState::triggerSmartCacheRefresh(int index)
@@ -191,24 +168,10 @@ void WrapperState::toggleDrawer()
 
 void WrapperState::setMenuExpanded(bool expanded)
 {
-    if (expanded != m_menuExpanded) {
-        m_menuExpanded = expanded;
-        Q_EMIT menuExpandedChanged();
-    }
-    // The width runs from where it is towards its end, at the pace of 250 ms
-    // for the whole way.
-    const qreal from = m_menuProgress;
-    const qreal target = expanded ? 1 : 0;
-    {
-        // Setting up the run must not move the width.
-        const QSignalBlocker quiet(m_menuAnimation);
-        m_menuAnimation.stop();
-        m_menuAnimation.setStartValue(from);
-        m_menuAnimation.setEndValue(target);
-        m_menuAnimation.setDuration(int(std::lround(kMenuAnimationMs * std::abs(target - from))));
-        m_menuAnimation.setCurrentTime(0);
-    }
-    m_menuAnimation.start();
+    if (expanded == m_menuExpanded)
+        return;
+    m_menuExpanded = expanded;
+    Q_EMIT menuExpandedChanged();
 }
 
 bool WrapperState::handleKey(int key, bool autoRepeat, QQuickItem *focusScope)
@@ -219,7 +182,7 @@ bool WrapperState::handleKey(int key, bool autoRepeat, QQuickItem *focusScope)
     actions.right = [this] { return navigateHorizontal(1); };
     actions.left = [this] { return navigateHorizontal(-1); };
     actions.select = [focusScope] {
-        return KeyboardNavigationHelper::activateCurrentFocus(focusScope, true);
+        return KeyboardNavigationHelper::activateCurrentFocus(focusScope);
     };
     actions.back = [this] { return handleBackNavigation(); };
     return KeyboardNavigationHelper::handleNavigationKeys(key, autoRepeat, actions);

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "screens/shell_tabs.h"
+
 #include <QCoro/QCoroTask>
 
-#include <QEasingCurve>
 #include <QObject>
-#include <QStringList>
 #include <QTimer>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
-#include <array>
 #include <chrono>
 #include <functional>
 
@@ -17,8 +15,8 @@ class QQuickItem;
 class UpdateChecker;
 
 // The navigation shell's state: the selected tab of the nine, the layout
-// class of the window's width, the desktop side menu's width, the tablet
-// drawer, the shell's keys, and the shell's maintenance check (once at the
+// class of the window's width, whether the desktop side menu is expanded
+// (the view animates its width), the tablet drawer, the shell's keys, and the shell's maintenance check (once at the
 // start, then every 900 s). The process keeps one update checker: the shell
 // uses the update service's, and only makes one of its own while the service
 // has none. Everything the shell started stops when it goes.
@@ -29,10 +27,8 @@ class WrapperState : public QObject
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectedIndexChanged)
     Q_PROPERTY(int bottomBarIndex READ bottomBarIndex NOTIFY selectedIndexChanged)
-    Q_PROPERTY(QStringList titles READ titles CONSTANT)
     Q_PROPERTY(bool maintenanceChecked READ maintenanceChecked NOTIFY maintenanceCheckedChanged)
     Q_PROPERTY(bool menuExpanded READ menuExpanded NOTIFY menuExpandedChanged)
-    Q_PROPERTY(qreal menuWidth READ menuWidth NOTIFY menuWidthChanged)
     Q_PROPERTY(qreal width READ width WRITE setWidth NOTIFY widthChanged)
     Q_PROPERTY(LayoutClass layoutClass READ layoutClass NOTIFY layoutClassChanged)
     Q_PROPERTY(bool drawerOpen READ drawerOpen WRITE setDrawerOpen NOTIFY drawerOpenChanged)
@@ -40,16 +36,11 @@ public:
     enum LayoutClass { Phone, Tablet, Desktop };
     Q_ENUM(LayoutClass)
 
-    static constexpr int kTabCount = 9;
-    // The tabs of the phone's bottom bar, by position.
-    static constexpr std::array<int, 5> kBottomBarTabs { 0, 5, 6, 7, 8 };
+    static constexpr int kTabCount = ShellTabs::kTabCount;
     // Up and Down step through these tabs.
     static constexpr int kKeyCycleLength = 6;
     static constexpr std::chrono::seconds kMaintenancePeriod { 900 };
     static constexpr std::chrono::seconds kPreloadDelay { 2 };
-    static constexpr int kMenuAnimationMs = 250;
-    static constexpr qreal kMenuCollapsedWidth = 70;
-    static constexpr qreal kMenuExpandedWidth = 240;
 
     // Work that choosing a tab (or the preload 2 s after the start) asks of
     // the controllers behind the tabs. The controllers' owners set them;
@@ -64,13 +55,11 @@ public:
     static LayoutClass layoutClassFor(qreal width);
 
     int selectedIndex() const { return m_selectedIndex; }
-    QString selectedTitle() const { return titles().value(m_selectedIndex); }
+    QString selectedTitle() const { return ShellTabs::title(m_selectedIndex); }
     // The bottom bar's position of the selected tab; -1 when the bar has none.
     int bottomBarIndex() const;
-    QStringList titles() const;
     bool maintenanceChecked() const { return m_maintenanceChecked; }
     bool menuExpanded() const { return m_menuExpanded; }
-    qreal menuWidth() const;
     qreal width() const { return m_width; }
     void setWidth(qreal width);
     LayoutClass layoutClass() const { return layoutClassFor(m_width); }
@@ -79,8 +68,8 @@ public:
     // The checker whose background check runs while the shell exists.
     UpdateChecker *updateChecker();
 
-    // The first maintenance check, the side menu's opening, the preload and
-    // the periodic maintenance check.
+    // The first maintenance check, the preload and the periodic maintenance
+    // check.
     Q_INVOKABLE void start();
     // The one way the tab changes; it also asks the tab's controller for data.
     Q_INVOKABLE void onTabTapped(int index);
@@ -100,7 +89,6 @@ Q_SIGNALS:
     void selectedIndexChanged();
     void maintenanceCheckedChanged();
     void menuExpandedChanged();
-    void menuWidthChanged();
     void widthChanged();
     void layoutClassChanged();
     void drawerOpenChanged();
@@ -115,9 +103,6 @@ private:
     bool m_menuExpanded = true;
     bool m_drawerOpen = false;
     qreal m_width = 0;
-    qreal m_menuProgress = 0;
-    QVariantAnimation m_menuAnimation;
-    QEasingCurve m_menuCurve;
     QTimer m_maintenanceTimer;
     QTimer m_preloadTimer;
     UpdateChecker *m_ownChecker = nullptr;

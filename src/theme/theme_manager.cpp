@@ -28,37 +28,36 @@ ThemeManager::ThemeManager()
         qApp->installEventFilter(this);
 }
 
-ThemeManager::ThemeMode ThemeManager::getSystemThemeMode()
+AppTheme::Kind ThemeManager::getSystemThemeMode()
 {
     if (QGuiApplication::topLevelWindows().isEmpty())
-        return Dark;
+        return AppTheme::dark;
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
-    return window.lightness() < 128 ? Dark : Light;
+    return window.lightness() < 128 ? AppTheme::dark : AppTheme::light;
 }
 
-ThemeManager::ThemeMode ThemeManager::themeModeFromString(const QString &stored)
+AppTheme::Kind ThemeManager::themeModeFromString(const QString &stored)
 {
     if (stored == QLatin1String("ThemeMode.dark"))
-        return Dark;
+        return AppTheme::dark;
     if (stored == QLatin1String("ThemeMode.light"))
-        return Light;
+        return AppTheme::light;
     return getSystemThemeMode();
 }
 
 bool ThemeManager::isDark() const
 {
-    return m_mode == System ? getSystemThemeMode() == Dark : m_mode == Dark;
+    return m_mode == AppTheme::system ? getSystemThemeMode() == AppTheme::dark : m_mode == AppTheme::dark;
 }
 
 void ThemeManager::setTheme(AppTheme::Kind theme)
 {
     static const char *stored[] = { "ThemeMode.light", "ThemeMode.dark", "ThemeMode.system" };
-    static const ThemeMode modes[] = { Light, Dark, System };
     KeyValueStore::instance().write(QString::fromLatin1(kStoreKey), QString::fromLatin1(stored[theme]));
-    setMode(modes[theme]);
+    setMode(theme);
 }
 
-void ThemeManager::setMode(ThemeMode mode)
+void ThemeManager::setMode(AppTheme::Kind mode)
 {
     if (mode != m_mode) {
         m_mode = mode;
@@ -74,7 +73,8 @@ void ThemeManager::setMode(ThemeMode mode)
 bool ThemeManager::eventFilter(QObject *watched, QEvent *event)
 {
     // The platform's brightness only matters while following the system.
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && m_mode == System)
-        setMode(System);
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange
+        && m_mode == AppTheme::system)
+        setMode(AppTheme::system);
     return QObject::eventFilter(watched, event);
 }

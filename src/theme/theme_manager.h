@@ -5,7 +5,8 @@
 
 #include <QQmlEngine>
 
-// The user's choice, in the order the settings list them.
+// The user's choice, in the order the settings list them, and the mode in
+// force (never system once the platform has been asked).
 namespace AppTheme {
 Q_NAMESPACE
 QML_ELEMENT
@@ -19,12 +20,9 @@ Q_ENUM_NS(Kind)
 class ThemeManager : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(ThemeMode themeMode READ themeMode NOTIFY themeModeChanged)
+    Q_PROPERTY(AppTheme::Kind themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
 public:
-    enum ThemeMode { Light, Dark, System };
-    Q_ENUM(ThemeMode)
-
     static constexpr const char *kStoreKey = "themes";
 
     // The process's manager, created (reading the stored choice) on first use.
@@ -34,14 +32,14 @@ public:
     // make one to see what a restart would find.
     ThemeManager();
 
-    ThemeMode themeMode() const { return m_mode; }
+    AppTheme::Kind themeMode() const { return m_mode; }
     bool isDark() const;
 
     Q_INVOKABLE void setTheme(AppTheme::Kind theme);
 
     // Light or dark from the platform once the window exists; dark before.
-    static ThemeMode getSystemThemeMode();
-    static ThemeMode themeModeFromString(const QString &stored);
+    static AppTheme::Kind getSystemThemeMode();
+    static AppTheme::Kind themeModeFromString(const QString &stored);
 
 Q_SIGNALS:
     void themeModeChanged();
@@ -51,9 +49,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void setMode(ThemeMode mode);
+    void setMode(AppTheme::Kind mode);
 
-    ThemeMode m_mode;
+    AppTheme::Kind m_mode;
     bool m_dark;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/dialog_service.h"
 #include "platform/snack_bar_queue.h"
+#include "theme/readable_text_color.h"
 
 #include <QTextStream>
 
@@ -10,17 +11,12 @@ namespace {
 const QColor kErrorRed(0xFFF44336);
 const QColor kSuccessGreen(0xFF4CAF50);
 
-QColor readableOn(const QColor &background)
-{
-    return background.lightnessF() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
-}
-
 } // namespace
 
 void ShowSnackBar::showSnackBar(const QString &message, const QColor &backgroundColor)
 {
     SnackBarQueue::messenger().show(
-            { message, {}, backgroundColor, readableOn(backgroundColor), 1500, true, 6 });
+            { message, {}, backgroundColor, readableTextColorOn(backgroundColor), 1500, true, 6 });
 }
 
 void ShowSnackBar::showErrorSnackBar(const QString &message)

@@ -5,17 +5,10 @@
 #include "platform/snack_bar_queue.h"
 #include "utils/tv_navigation_mixin.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 namespace {
-
-constexpr int kTapReleaseDelayMs = 50;
 
 bool isActivatable(QQuickItem *item)
 {
@@ -29,23 +22,6 @@ void activate(QQuickItem *item)
         QMetaObject::invokeMethod(item, "clicked");
     else
         QMetaObject::invokeMethod(item, "activate");
-}
-
-void sendMouse(QQuickWindow *window, QEvent::Type type, QPointF at)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, at, at, window->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &event);
-}
-
-void simulateTapAt(QQuickWindow *window, QPointF at)
-{
-    sendMouse(window, QEvent::MouseButtonPress, at);
-    QPointer<QQuickWindow> target(window);
-    QTimer::singleShot(kTapReleaseDelayMs, window, [target, at] {
-        if (target)
-            sendMouse(target, QEvent::MouseButtonRelease, at);
-    });
 }
 
 } // namespace
@@ -78,9 +54,16 @@ KeyboardNavigationHelper::Action KeyboardNavigationHelper::actionFor(int key, bo
     case Qt::Key_Right:
     case RemoteKeys::GameButtonY:
         return Right;
+    case Qt::Key_Home:
+        return Home;
     default:
         return NoAction;
     }
+}
+
+bool KeyboardNavigationHelper::confirms(int key, bool autoRepeat)
+{
+    return key != Qt::Key_Space && actionFor(key, autoRepeat) == Select;
 }
 
 bool KeyboardNavigationHelper::handleNavigationKeys(int key, bool autoRepeat, const Actions &actions)
@@ -101,6 +84,7 @@ bool KeyboardNavigationHelper::handleNavigationKeys(int key, bool autoRepeat, co
         return run(actions.right);
     case Inert:
         return true;
+    case Home:
     case NoAction:
         break;
     }
@@ -114,7 +98,7 @@ bool KeyboardNavigationHelper::back()
     return Navigator::instance().maybePop();
 }
 
-bool KeyboardNavigationHelper::activateCurrentFocus(QQuickItem *scope, bool enterAsLastResort)
+bool KeyboardNavigationHelper::activateCurrentFocus(QQuickItem *scope)
 {
     QQuickWindow *window = scope ? scope->window() : nullptr;
     QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
@@ -126,15 +110,7 @@ bool KeyboardNavigationHelper::activateCurrentFocus(QQuickItem *scope, bool ente
             return true;
         }
     }
-    if (focused->width() > 0 && focused->height() > 0) {
-        simulateTapAt(window, focused->mapToScene(QPointF(focused->width() / 2, focused->height() / 2)));
-        return true;
-    }
-    if (!enterAsLastResort)
-        return false;
-    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(focused, &enter);
-    return true;
+    return false;
 }
 
 bool KeyboardNavigationHelper::navigateInDirection(QQuickItem *context, Action direction)

@@ -29,6 +29,7 @@ public:
         Left,
         Right,
         Inert, // known keys that do nothing and are taken all the same
+        Home,  // the Home key: only the root view acts on it
     };
     Q_ENUM(Action)
 
@@ -48,20 +49,25 @@ public:
     // NoAction (releases never reach the handlers).
     Q_INVOKABLE static KeyboardNavigationHelper::Action actionFor(int key, bool autoRepeat = false);
 
-    // Runs the action of the key; whether the key was acted on (Inert keys are).
+    // Whether a key press confirms: Enter, Return or Select, first presses
+    // only. Select without Space, for controls that keep Space for themselves
+    // (a text field types it; the form buttons act on Enter and Select only).
+    Q_INVOKABLE static bool confirms(int key, bool autoRepeat = false);
+
+    // Runs the action of the key; whether the key was acted on (Inert keys
+    // are; Home is left to the root view).
     static bool handleNavigationKeys(int key, bool autoRepeat, const Actions &actions);
 
     // The navigation layer's back: a shown titled snack bar is closed, else the
     // top dialog or page; false when there is nothing to close.
     Q_INVOKABLE static bool back();
 
-    // Activates the control that has the focus inside `scope`: a button is
-    // clicked, a view with an activate() function has it run, any other view
-    // is tapped at its centre (press now, release 50 ms later). With
-    // `enterAsLastResort` a control without a box on the screen is sent the
-    // Enter key. False when no control inside the scope has the focus or
-    // nothing could be done with it.
-    Q_INVOKABLE static bool activateCurrentFocus(QQuickItem *scope, bool enterAsLastResort = false);
+    // Activates the control that has the focus inside `scope` through its
+    // own activation call: the nearest control from the focused item up to
+    // the scope that is a button (clicked) or has an activate() function. No
+    // input is faked. False when no control inside the scope has the focus or
+    // none of them can be activated.
+    Q_INVOKABLE static bool activateCurrentFocus(QQuickItem *scope);
 
     // Moves the focus from `context` to the previous (Up, Left) or next (Down,
     // Right) focusable view of its scope, in top-then-left order. False at the

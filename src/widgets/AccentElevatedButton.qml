@@ -12,7 +12,7 @@ CustomButtonBase {
     fill: Theme.accent
     lightened: false
     radius: 10
-    activationKeys: [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Select]
+    spaceActivates: true
     implicitHeight: narrow ? 48 : 58
     implicitWidth: label.implicitWidth + 2 * label.anchors.leftMargin
 

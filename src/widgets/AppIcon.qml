@@ -58,6 +58,7 @@ Item {
         sourceSize.width: Math.ceil(icon.size * 2)
         sourceSize.height: Math.ceil(icon.size * 2)
         opacity: icon.color.a
+        asynchronous: true
         source: icon.name ? "data:image/svg+xml;utf8," + encodeURIComponent(icon.svg) : ""
     }
 }

@@ -18,7 +18,8 @@ Item {
     signal searchTapped()
     signal notificationTapped()
 
-    readonly property int unreadCount: NotificationController.unreadCount
+    // The controller goes before the views as the application closes.
+    readonly property int unreadCount: NotificationController ? NotificationController.unreadCount : 0
     readonly property string badgeText: unreadCount >= 100 ? "99+" : String(unreadCount)
 
     function openAccount() {
@@ -92,18 +93,12 @@ Item {
             Row {
                 anchors.verticalCenter: parent.verticalCenter
                 Repeater {
-                    model: [
-                        { label: "Home", index: 0 },
-                        { label: "Movies", index: 1 },
-                        { label: "Series", index: 2 },
-                        { label: "VJs", index: 3 },
-                        { label: "Notifications", index: 4 }
-                    ]
+                    model: ShellTabs { placement: ShellTabs.DesktopTopBar }
                     delegate: BrandTab {
-                        required property var modelData
-                        objectName: "desktopTab" + modelData.index
-                        label: modelData.label
-                        selected: modelData.index === bar.currentIndex
+                        required property int tab
+                        required label
+                        objectName: "desktopTab" + tab
+                        selected: tab === bar.currentIndex
                         textColor: bar.textColor
                         selectedColor: Theme.accent
                         underlineColor: Theme.accent
@@ -111,7 +106,7 @@ Item {
                         fontSize: 16
                         horizontalPadding: 20
                         verticalPadding: 12
-                        onTapped: bar.tabSelected(modelData.index)
+                        onTapped: bar.tabSelected(tab)
                     }
                 }
             }
@@ -163,6 +158,10 @@ Item {
                     placeholderText: "Search movies, series, VJs..."
                     placeholderTextColor: bar.withAlpha(bar.textColor, 0.6)
 
+                    // Select on the focused field submits it too.
+                    function activate() {
+                        return submit()
+                    }
                     function submit() {
                         if (text.length === 0)
                             return false
@@ -170,8 +169,10 @@ Item {
                                        { routeArguments: { query: text } })
                         return true
                     }
-                    Keys.onReturnPressed: (event) => { event.accepted = submit() }
-                    Keys.onEnterPressed: (event) => { event.accepted = submit() }
+                    Keys.onPressed: (event) => {
+                        if (KeyboardNavigationHelper.confirms(event.key, event.isAutoRepeat))
+                            event.accepted = submit()
+                    }
                 }
             }
 
@@ -316,22 +317,21 @@ Item {
             anchors.right: parent.right
 
             Repeater {
-                model: [
-                    { label: "Movies", index: 1 },
-                    { label: "Series", index: 2 },
-                    { label: "VJs", index: 3 }
-                ]
+                id: phoneTabs
+                model: ShellTabs { placement: ShellTabs.PhoneTopBar }
                 delegate: Item {
-                    required property var modelData
-                    width: parent.width / 3
+                    id: phoneSlot
+                    required property int tab
+                    required property string label
+                    width: parent.width / phoneTabs.count
                     height: phoneTab.height
 
                     BrandTab {
                         id: phoneTab
-                        objectName: "phoneTab" + modelData.index
+                        objectName: "phoneTab" + phoneSlot.tab
                         anchors.horizontalCenter: parent.horizontalCenter
-                        label: modelData.label
-                        selected: modelData.index === bar.currentIndex
+                        label: phoneSlot.label
+                        selected: phoneSlot.tab === bar.currentIndex
                         textColor: bar.textColor
                         selectedColor: "white"
                         underlineColor: "white"
@@ -339,7 +339,7 @@ Item {
                         fontSize: 15
                         horizontalPadding: 12
                         verticalPadding: 8
-                        onTapped: bar.tabSelected(modelData.index)
+                        onTapped: bar.tabSelected(phoneSlot.tab)
                     }
                 }
             }

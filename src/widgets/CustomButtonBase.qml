@@ -2,9 +2,10 @@ import QtQuick
 import RudavizEzArizi
 
 // The surface the shared buttons are built on: a rounded fill with a focus
-// border, the dark ink while pressed, and the action on a tap or click or on
-// an activation key pressed while focused. Only the keys it acts on are
-// taken; the others travel on to the enclosing views.
+// border, the dark ink while pressed, and the action on a tap or click, on
+// Enter or Select pressed while focused (Space too with `spaceActivates`),
+// or on activate(). Only the keys it acts on are taken; the others travel on
+// to the enclosing views.
 Item {
     id: surface
 
@@ -17,14 +18,22 @@ Item {
     property real inkRadius: radius
     property color borderColor: "transparent"
     property real borderWidth: 0
-    property var activationKeys: [Qt.Key_Return, Qt.Key_Enter, Qt.Key_Select]
+    property bool spaceActivates: false
     readonly property bool down: tap.pressed
+
+    // What the keyboard's activation calls.
+    function activate() {
+        pressed()
+    }
 
     activeFocusOnTab: true
 
     Keys.onPressed: (event) => {
         // Auto-repeats of a held key act no more than once.
-        event.accepted = !event.isAutoRepeat && activationKeys.indexOf(event.key) >= 0
+        event.accepted = spaceActivates
+                ? KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat)
+                  === KeyboardNavigationHelper.Select
+                : KeyboardNavigationHelper.confirms(event.key, event.isAutoRepeat)
         if (event.accepted)
             surface.pressed()
     }

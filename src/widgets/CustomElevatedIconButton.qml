@@ -36,6 +36,7 @@ CustomButtonBase {
             Image {
                 id: iconImage
                 anchors.fill: parent
+                asynchronous: true
                 source: button.icon
                 sourceSize.width: 48
                 sourceSize.height: 48

@@ -8,7 +8,6 @@ Drawer {
     id: drawer
 
     property int selectedIndex: 0
-    property var titles: []
     // The shell's key handler: (key, autoRepeat, focus scope) → whether it acted.
     property var keyHandler
 
@@ -21,12 +20,6 @@ Drawer {
     edge: Qt.LeftEdge
     focus: true
     background: Rectangle { color: Theme.darkPanel }
-
-    readonly property var icons: [
-        ["home", "home-active"], ["film", "film"], ["tv", "tv"], ["person", "person"],
-        ["bell", "bell-filled"], ["search", "search"], ["download", "download-filled"],
-        ["filter", "filter-filled"], ["settings", "settings-filled"]
-    ]
 
     onOpened: {
         for (let i = 0; i < tabsColumn.children.length; ++i) {
@@ -61,17 +54,17 @@ Drawer {
                     id: tabsColumn
                     width: parent.width
                     Repeater {
-                        model: drawer.titles
+                        model: ShellTabs { placement: ShellTabs.Drawer }
                         delegate: ShellDrawerItem {
-                            required property int index
-                            required property string modelData
-                            objectName: "drawerTab" + index
+                            required property int tab
+                            required property string title
+                            required iconName
+                            required activeIconName
+                            objectName: "drawerTab" + tab
                             width: tabsColumn.width
-                            label: modelData
-                            iconName: drawer.icons[index][0]
-                            activeIconName: drawer.icons[index][1]
-                            selected: index === drawer.selectedIndex
-                            onTapped: drawer.tabSelected(index)
+                            label: title
+                            selected: tab === drawer.selectedIndex
+                            onTapped: drawer.tabSelected(tab)
                         }
                     }
                 }

@@ -4,18 +4,44 @@ import RudavizEzArizi
 
 // The desktop side menu: the collapse button, the entries of the tabs that the
 // top bar does not offer, the library entries while expanded, and the profile
-// entry at the foot. Its width follows the shell's animation.
+// entry at the foot. Its width runs between 70 and 240 px with `expanded`,
+// 250 ms from one end to the other; it opens from 70 px when first shown.
 Item {
     id: menu
 
     property int selectedIndex: 0
     property bool expanded: true
+    readonly property real collapsedWidth: 70
+    readonly property real expandedWidth: 240
+    readonly property int slideDuration: 250
 
     signal tabSelected(int index)
     signal toggleRequested()
     signal watchlistRequested()
     signal historyRequested()
     signal profileRequested()
+
+    function slide() {
+        const target = expanded ? expandedWidth : collapsedWidth
+        widthSlide.stop()
+        // A run that starts part of the way keeps the pace of a whole one.
+        widthSlide.duration = slideDuration * Math.abs(target - width)
+                / (expandedWidth - collapsedWidth)
+        widthSlide.to = target
+        widthSlide.start()
+    }
+
+    width: collapsedWidth
+    onExpandedChanged: slide()
+    Component.onCompleted: slide()
+
+    NumberAnimation {
+        id: widthSlide
+        target: menu
+        property: "width"
+        easing.type: Easing.BezierSpline
+        easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+    }
 
     component Divider: Rectangle {
         width: parent ? parent.width : 0
@@ -94,30 +120,28 @@ Item {
                 spacing: 0
 
                 Repeater {
-                    model: [
-                        { tab: 0, icon: "home", active: "home-active", label: "Discover" },
-                        { tab: 5, icon: "search", active: "search", label: "Search" },
-                        { tab: 6, icon: "download", active: "download-filled", label: "Downloads" },
-                        { tab: 7, icon: "filter", active: "filter-filled", label: "Filter" },
-                        { tab: 8, icon: "settings", active: "settings-filled", label: "Personalize" }
-                    ]
+                    model: ShellTabs { placement: ShellTabs.SideMenu }
                     delegate: Item {
-                        required property var modelData
+                        id: row
+                        required property int tab
+                        required property string label
+                        required property string iconName
+                        required property string activeIconName
                         width: entries.width
                         height: item.height + 8
 
                         ShellNavItem {
                             id: item
-                            objectName: "sideMenuTab" + modelData.tab
+                            objectName: "sideMenuTab" + row.tab
                             x: 8
                             y: 4
                             width: parent.width - 16
                             expanded: menu.expanded
-                            iconName: modelData.icon
-                            activeIconName: modelData.active
-                            label: modelData.label
-                            selected: menu.selectedIndex === modelData.tab
-                            onTapped: menu.tabSelected(modelData.tab)
+                            iconName: row.iconName
+                            activeIconName: row.activeIconName
+                            label: row.label
+                            selected: menu.selectedIndex === row.tab
+                            onTapped: menu.tabSelected(row.tab)
                         }
                     }
                 }

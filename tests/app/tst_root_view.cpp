@@ -4,15 +4,18 @@
 #include "platform/navigator.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/snack_bar_queue.h"
 #include "screens/auth_screens/splash_screen_state.h"
 #include "services/app_settings.h"
 #include "startup.h"
+#include "utils/feedback.h"
 #include "test_folders.h"
 
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -137,6 +140,34 @@ private Q_SLOTS:
         // The new splash decides again, and leaves one route.
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         QCOMPARE(nav.depth(), 1);
+    }
+
+    // The application's own order: the window closes, the controllers go,
+    // then the engine with the views.
+    void closingTheShellIsSilent_data()
+    {
+        QTest::addColumn<bool>("snackBarsShown");
+        QTest::newRow("nothing shown") << false;
+        QTest::newRow("snack bars shown") << true;
+    }
+
+    void closingTheShellIsSilent()
+    {
+        QFETCH(bool, snackBarsShown);
+        startApp(true);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
+        QTest::qWait(300);
+        if (snackBarsShown) {
+            ShowSnackBar::showSuccessSnackBar(QStringLiteral("Saved"));
+            ShowSnackBar::showTitledSnackBar(QStringLiteral("Done"), QStringLiteral("All set"));
+            QTest::qWait(50);
+        }
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        window()->close();
+        Registry::global().clear();
+        engine.reset();
+        SnackBarQueue::messenger().clear();
+        SnackBarQueue::titled().clear();
     }
 
     void detailsPageReadsItsId()

@@ -3,6 +3,7 @@
 #include "platform/snack_bar_queue.h"
 #include "utils/error_handler.h"
 #include "utils/feedback.h"
+#include "widgets/custom_button/custom_button.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -44,6 +45,27 @@ private Q_SLOTS:
         ShowSnackBar::showSnackBar(QStringLiteral("hello"));
         QCOMPARE(SnackBarQueue::messenger().current().background, QColor(Qt::white));
         QVERIFY(SnackBarQueue::messenger().current().floating);
+    }
+
+    // Snack bars pick their text colour by the buttons' rule: the error red
+    // takes white, the success green black.
+    void snackBarTextReadsOnItsFill_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("white") << QColor(Qt::white) << QColor(Qt::black);
+        QTest::newRow("error red") << QColor(0xFFF44336) << QColor(Qt::white);
+        QTest::newRow("success green") << QColor(0xFF4CAF50) << QColor(Qt::black);
+        QTest::newRow("black") << QColor(Qt::black) << QColor(Qt::white);
+    }
+
+    void snackBarTextReadsOnItsFill()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(QColor, text);
+        ShowSnackBar::showSnackBar(QStringLiteral("note"), fill);
+        QCOMPARE(SnackBarQueue::messenger().current().foreground, text);
+        QCOMPARE(CustomButtonColors::getTextColorForBackground(fill), text);
     }
 
     void defaultDialogWithoutActionHasOk()

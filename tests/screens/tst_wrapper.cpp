@@ -1,10 +1,13 @@
 #include "shell_fixture.h"
 
+#include "quick_items.h"
+
 #include "controllers/maintenance_controller.h"
 #include "controllers/notification_controller.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "platform/remote_keys.h"
+#include "screens/shell_tabs.h"
 #include "screens/wrapper_state.h"
 #include "services/update_checker.h"
 
@@ -100,6 +103,98 @@ private Q_SLOTS:
         QFETCH(qreal, width);
         QFETCH(int, layout);
         QCOMPARE(int(WrapperState::layoutClassFor(width)), layout);
+    }
+
+    void eachPlacementOffersItsTabs_data()
+    {
+        QTest::addColumn<int>("placement");
+        QTest::addColumn<QList<int>>("tabs");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList titles { "Discover", "Movies", "Series", "VJs", "Notifications",
+                                   "Search", "Downloads", "Filter", "Personalize" };
+        QTest::newRow("tab stack") << int(ShellTabs::All) << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 } << titles;
+        QTest::newRow("drawer") << int(ShellTabs::Drawer) << QList<int> { 0, 1, 2, 3, 4, 5, 6, 7, 8 } << titles;
+        const QStringList menu { "Discover", "Search", "Downloads", "Filter", "Personalize" };
+        QTest::newRow("side menu") << int(ShellTabs::SideMenu) << QList<int> { 0, 5, 6, 7, 8 } << menu;
+        QTest::newRow("bottom bar") << int(ShellTabs::BottomBar) << QList<int> { 0, 5, 6, 7, 8 } << menu;
+        QTest::newRow("desktop top bar") << int(ShellTabs::DesktopTopBar) << QList<int> { 0, 1, 2, 3, 4 }
+                                         << QStringList { "Home", "Movies", "Series", "VJs", "Notifications" };
+        QTest::newRow("phone top bar") << int(ShellTabs::PhoneTopBar) << QList<int> { 1, 2, 3 }
+                                       << QStringList { "Movies", "Series", "VJs" };
+    }
+
+    void eachPlacementOffersItsTabs()
+    {
+        QFETCH(int, placement);
+        QFETCH(QList<int>, tabs);
+        QFETCH(QStringList, labels);
+        ShellTabs model;
+        model.setPlacement(ShellTabs::Placement(placement));
+        QCOMPARE(ShellTabs::tabsIn(ShellTabs::Placement(placement)), tabs);
+        QCOMPARE(model.rowCount(), int(tabs.size()));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex at = model.index(row);
+            QCOMPARE(at.data(ShellTabs::TabRole).toInt(), tabs[row]);
+            QCOMPARE(at.data(ShellTabs::LabelRole).toString(), labels[row]);
+            QCOMPARE(at.data(ShellTabs::TitleRole).toString(), ShellTabs::title(tabs[row]));
+        }
+    }
+
+    // What the views draw comes from the one list.
+    void theViewsShowTheListsLabels_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("desktop top bar") << 1280
+                << QStringList { "desktopTab0", "desktopTab1", "desktopTab2", "desktopTab3", "desktopTab4" }
+                << QStringList { "Home", "Movies", "Series", "VJs", "Notifications" };
+        QTest::newRow("side menu") << 1280
+                << QStringList { "sideMenuTab0", "sideMenuTab5", "sideMenuTab6", "sideMenuTab7", "sideMenuTab8" }
+                << QStringList { "Discover", "Search", "Downloads", "Filter", "Personalize" };
+        QTest::newRow("drawer") << 800
+                << QStringList { "drawerTab0", "drawerTab3", "drawerTab4", "drawerTab8" }
+                << QStringList { "Discover", "VJs", "Notifications", "Personalize" };
+        QTest::newRow("phone top bar") << 400 << QStringList { "phoneTab1", "phoneTab2", "phoneTab3" }
+                                       << QStringList { "Movies", "Series", "VJs" };
+        QTest::newRow("bottom bar") << 400
+                << QStringList { "waveItem0", "waveItem1", "waveItem2", "waveItem3", "waveItem4" }
+                << QStringList { "Discover", "Search", "Downloads", "Filter", "Personalize" };
+    }
+
+    void theViewsShowTheListsLabels()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, labels);
+        openShell(width);
+        if (width == 800) {
+            state()->setDrawerOpen(true);
+            QTRY_VERIFY(drawerOpened());
+        }
+        for (int i = 0; i < entries.size(); ++i) {
+            QQuickItem *entry = shell->find(entries[i]);
+            QVERIFY2(entry, qPrintable(entries[i]));
+            QVERIFY2(testsupport::showsText(entry, labels[i]), qPrintable(entries[i] + u' ' + labels[i]));
+        }
+        // Tabs the placement does not offer have no entry.
+        QVERIFY(!item(width == 400 ? "phoneTab4" : width == 800 ? "drawerTab9" : "sideMenuTab1"));
+    }
+
+    void theTabStackHoldsEachTabsScreen()
+    {
+        openShell(1280);
+        const QStringList screens { "HomeScreen", "MoviesScreen", "SeriesScreen", "VJsScreen",
+                                    "NotificationsScreen", "SearchScreen", "DownloadScreen",
+                                    "FilterScreen", "MoreScreen" };
+        for (int i = 0; i < WrapperState::kTabCount; ++i) {
+            auto *holder = shell->find(QStringLiteral("tab%1").arg(i));
+            QVERIFY(holder);
+            auto *screen = holder->property("item").value<QQuickItem *>();
+            QVERIFY2(screen, qPrintable(screens[i]));
+            QVERIFY2(QString::fromLatin1(screen->metaObject()->className()).startsWith(screens[i]),
+                     screen->metaObject()->className());
+        }
     }
 
     void opensOnDiscoverWithTheLayoutOfItsWidth_data()
@@ -234,7 +329,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(menu->width(), 240.0, 1000);
         QVERIFY(clock.elapsed() >= 240);
 
-        QSignalSpy widths(state(), &WrapperState::menuWidthChanged);
+        QSignalSpy widths(menu, &QQuickItem::widthChanged);
         clock.restart();
         shell->press(Qt::Key_Left);
         QVERIFY(!state()->menuExpanded());

@@ -39,7 +39,7 @@ private Q_SLOTS:
     void firstStartIsDarkAndWritesNothing()
     {
         ThemeManager manager;
-        QCOMPARE(manager.themeMode(), ThemeManager::Dark);
+        QCOMPARE(manager.themeMode(), AppTheme::dark);
         QVERIFY(manager.isDark());
         QVERIFY(!store->contains(QStringLiteral("themes")));
     }
@@ -48,11 +48,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("mode");
-        QTest::newRow("light") << "ThemeMode.light" << int(ThemeManager::Light);
-        QTest::newRow("dark") << "ThemeMode.dark" << int(ThemeManager::Dark);
+        QTest::newRow("light") << "ThemeMode.light" << int(AppTheme::light);
+        QTest::newRow("dark") << "ThemeMode.dark" << int(AppTheme::dark);
         // Following the system before any window exists gives dark.
-        QTest::newRow("system") << "ThemeMode.system" << int(ThemeManager::Dark);
-        QTest::newRow("unknown") << "purple" << int(ThemeManager::Dark);
+        QTest::newRow("system") << "ThemeMode.system" << int(AppTheme::dark);
+        QTest::newRow("unknown") << "purple" << int(AppTheme::dark);
     }
 
     void storedChoiceDecidesTheNextStart()
@@ -69,9 +69,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("theme");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<int>("modeAfterRestart");
-        QTest::newRow("light") << int(AppTheme::light) << "ThemeMode.light" << int(ThemeManager::Light);
-        QTest::newRow("dark") << int(AppTheme::dark) << "ThemeMode.dark" << int(ThemeManager::Dark);
-        QTest::newRow("system") << int(AppTheme::system) << "ThemeMode.system" << int(ThemeManager::Dark);
+        QTest::newRow("light") << int(AppTheme::light) << "ThemeMode.light" << int(AppTheme::light);
+        QTest::newRow("dark") << int(AppTheme::dark) << "ThemeMode.dark" << int(AppTheme::dark);
+        QTest::newRow("system") << int(AppTheme::system) << "ThemeMode.system" << int(AppTheme::dark);
     }
 
     void setThemeIsKeptAcrossARestart()
@@ -95,7 +95,7 @@ private Q_SLOTS:
         ThemeManager manager;
         QWindow window; // a window exists: the platform's brightness counts now
         manager.setTheme(AppTheme::system);
-        QCOMPARE(manager.themeMode(), ThemeManager::System);
+        QCOMPARE(manager.themeMode(), AppTheme::system);
         QPalette light;
         light.setColor(QPalette::Window, Qt::white);
         QGuiApplication::setPalette(light);

@@ -31,8 +31,8 @@ RoutePage {
     property var taps: []
     property int keysAround: 0
     property int buttonClicks: 0
-    property double pressedAt: 0
-    property double releasedAt: 0
+    property int pressed: 0
+    property int released: 0
     Component.onCompleted: c.forceActiveFocus()
     FocusScope {
         id: around
@@ -51,12 +51,22 @@ RoutePage {
             x: 10; y: 200; width: 80; height: 40
             MouseArea {
                 anchors.fill: parent
-                onPressed: page.pressedAt = Date.now()
-                onReleased: page.releasedAt = Date.now()
+                onPressed: page.pressed++
+                onReleased: page.released++
             }
         }
         Button { objectName: "button"; x: 10; y: 300; text: "Go"; onClicked: page.buttonClicks++ }
         Item { objectName: "boxless"; activeFocusOnTab: true; x: 10; y: 400 }
+        FocusableWidget {
+            objectName: "covered"; x: 300; y: 300; width: 100; height: 50
+            onTapped: page.taps.push("covered")
+        }
+        // Something drawn over the middle of "covered" that takes taps.
+        MouseArea {
+            x: 330; y: 310; width: 40; height: 30
+            onPressed: page.pressed++
+            onClicked: page.taps.push("overlay")
+        }
     }
 }
 )";
@@ -173,7 +183,8 @@ private Q_SLOTS:
         QTest::newRow("game X") << int(RemoteKeys::GameButtonX) << int(KeyboardNavigationHelper::Left);
         QTest::newRow("game Y") << int(RemoteKeys::GameButtonY) << int(KeyboardNavigationHelper::Right);
         QTest::newRow("other") << int(Qt::Key_Q) << int(KeyboardNavigationHelper::NoAction);
-        QTest::newRow("home") << int(Qt::Key_Home) << int(KeyboardNavigationHelper::NoAction);
+        QTest::newRow("home") << int(Qt::Key_Home) << int(KeyboardNavigationHelper::Home);
+        QTest::newRow("tab") << int(Qt::Key_Tab) << int(KeyboardNavigationHelper::NoAction);
     }
 
     void keyMapping()
@@ -183,6 +194,26 @@ private Q_SLOTS:
         QCOMPARE(int(KeyboardNavigationHelper::actionFor(key)), action);
         // A held key's repeats do nothing.
         QCOMPARE(int(KeyboardNavigationHelper::actionFor(key, true)), int(KeyboardNavigationHelper::NoAction));
+    }
+
+    void confirmingKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("confirms");
+        QTest::newRow("enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("select") << int(Qt::Key_Select) << true;
+        QTest::newRow("space is kept for the control") << int(Qt::Key_Space) << false;
+        QTest::newRow("escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("down") << int(Qt::Key_Down) << false;
+    }
+
+    void confirmingKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, confirms);
+        QCOMPARE(KeyboardNavigationHelper::confirms(key), confirms);
+        QVERIFY(!KeyboardNavigationHelper::confirms(key, true));
     }
 
     void handlersAnswerWhetherTheyActed_data()
@@ -196,6 +227,7 @@ private Q_SLOTS:
         QTest::newRow("context menu is taken") << int(Qt::Key_Menu) << true << "";
         QTest::newRow("back with nothing to close") << int(Qt::Key_Escape) << false << "";
         QTest::newRow("unknown key") << int(Qt::Key_F5) << false << "";
+        QTest::newRow("home is the root's") << int(Qt::Key_Home) << false << "";
     }
 
     void handlersAnswerWhetherTheyActed()
@@ -298,20 +330,22 @@ private Q_SLOTS:
         QVERIFY(KeyboardNavigationHelper::activateCurrentFocus(scope));
         QCOMPARE(page()->property("buttonClicks").toInt(), 1);
 
-        // A view of no known kind is tapped at its centre: press, and the
-        // release 50 ms later.
-        item("plain")->forceActiveFocus();
+        // Select runs the focused control's own action, whatever is drawn
+        // over it.
+        item("covered")->forceActiveFocus();
         QVERIFY(KeyboardNavigationHelper::activateCurrentFocus(scope));
-        QVERIFY(page()->property("pressedAt").toDouble() > 0);
-        QCOMPARE(page()->property("releasedAt").toDouble(), 0.0);
-        QTRY_VERIFY(page()->property("releasedAt").toDouble() > 0);
-        const double held = page()->property("releasedAt").toDouble() - page()->property("pressedAt").toDouble();
-        QVERIFY2(held >= 45, qPrintable(QString::number(held)));
+        QTest::qWait(80);
+        QCOMPARE(page()->property("taps").toStringList(), QStringList { QStringLiteral("covered") });
+        QCOMPARE(page()->property("pressed").toInt(), 0);
 
-        // Without a box there is nothing to tap; the shell's form sends Enter.
+        // A view that cannot be activated is left alone: no input is faked.
+        item("plain")->forceActiveFocus();
+        QVERIFY(!KeyboardNavigationHelper::activateCurrentFocus(scope));
         item("boxless")->forceActiveFocus();
         QVERIFY(!KeyboardNavigationHelper::activateCurrentFocus(scope));
-        QVERIFY(KeyboardNavigationHelper::activateCurrentFocus(scope, true));
+        QTest::qWait(80);
+        QCOMPARE(page()->property("pressed").toInt(), 0);
+        QCOMPARE(page()->property("released").toInt(), 0);
 
         // The scope itself is no control.
         item("around")->forceActiveFocus();

@@ -84,6 +84,7 @@ RoutePage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: page.compact ? 60 : 80
                 fillMode: Image.PreserveAspectFit
+                asynchronous: true
                 source: Assets.url("images/orvex.png")
                 sourceSize.height: 160
             }

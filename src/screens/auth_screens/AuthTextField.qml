@@ -74,8 +74,12 @@ FocusScope {
                 }
             }
             // The field acts on Enter itself, so the form does not act again.
-            Keys.onReturnPressed: (event) => { event.accepted = true; field.submitted() }
-            Keys.onEnterPressed: (event) => { event.accepted = true; field.submitted() }
+            Keys.onPressed: (event) => {
+                if (KeyboardNavigationHelper.confirms(event.key, event.isAutoRepeat)) {
+                    event.accepted = true
+                    field.submitted()
+                }
+            }
         }
 
         TapHandler {

@@ -16,6 +16,7 @@ RoutePage {
         anchors.centerIn: parent
         width: 120
         fillMode: Image.PreserveAspectFit
+        asynchronous: true
         source: Assets.url("images/orvex.png")
         sourceSize.width: 240
         layer.enabled: true

@@ -1,6 +1,7 @@
 #include "auth_form_state.h"
 
 #include "controllers/auth_controllers.h"
+#include "utils/keyboard_navigation_helper.h"
 #include "utils/validator.h"
 
 AuthFormState::AuthFormState(QObject *parent)
@@ -19,18 +20,16 @@ void AuthFormState::setCurrentFocusIndex(int position)
 
 bool AuthFormState::handleKey(int key, bool autoRepeat)
 {
-    switch (key) {
-    case Qt::Key_Down:
+    // A held arrow walks on; a held Enter acts once, as the buttons do.
+    if (KeyboardNavigationHelper::confirms(key))
+        return !autoRepeat && activate(m_currentFocusIndex);
+    switch (KeyboardNavigationHelper::actionFor(key)) {
+    case KeyboardNavigationHelper::Down:
         Q_EMIT focusRequested((m_currentFocusIndex + 1) % kRingSize);
         return true;
-    case Qt::Key_Up:
+    case KeyboardNavigationHelper::Up:
         Q_EMIT focusRequested((m_currentFocusIndex + kRingSize - 1) % kRingSize);
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Select:
-        // A held key acts once, as the buttons do.
-        return !autoRepeat && activate(m_currentFocusIndex);
     default:
         return false;
     }

@@ -22,7 +22,7 @@ CustomButtonBase {
     fill: backgroundColor
     lightened: isHighlighted
     radius: 8
-    activationKeys: [Qt.Key_Space, Qt.Key_Return, Qt.Key_Enter, Qt.Key_Select]
+    spaceActivates: true
     implicitWidth: label.implicitWidth + leftPadding + rightPadding
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
 

@@ -1,5 +1,7 @@
 #include "custom_button.h"
 
+#include "theme/readable_text_color.h"
+
 #include <QJSEngine>
 
 CustomButtonColors *CustomButtonColors::create(QQmlEngine *, QJSEngine *)
@@ -11,7 +13,5 @@ CustomButtonColors *CustomButtonColors::create(QQmlEngine *, QJSEngine *)
 
 QColor CustomButtonColors::getTextColorForBackground(const QColor &background)
 {
-    const double luminance =
-            0.299 * background.redF() + 0.587 * background.greenF() + 0.114 * background.blueF();
-    return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+    return readableTextColorOn(background);
 }

@@ -16,8 +16,7 @@ class CustomButtonColors : public QObject
 public:
     static CustomButtonColors *create(QQmlEngine *, QJSEngine *);
 
-    // Black on fills whose luminance (0.299 R + 0.587 G + 0.114 B, each
-    // 0 to 1) is above 0.5, white otherwise.
+    // The readable text colour on the fill (readableTextColorOn).
     Q_INVOKABLE static QColor getTextColorForBackground(const QColor &background);
 
 private:
