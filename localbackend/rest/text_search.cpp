@@ -368,7 +368,7 @@ private:
         auto take = [&](char32_t c) { word.append(QString::fromStdU32String(std::u32string(1, c))); };
         auto escaped = [&] {
             if (++m_pos >= m_s.size())
-                syntaxError();
+                fail(QStringLiteral("42601"), QStringLiteral("there is no escaped character: \"%1\"").arg(m_text));
             take(m_s[m_pos++]);
         };
         const char32_t first = m_s[m_pos];
@@ -404,7 +404,7 @@ private:
                 escaped();
                 continue;
             }
-            if (atEnd() || textsearch::isSpace(c) || isOperatorChar(c) || c == u':' || (web && c == u'"'))
+            if (atEnd() || textsearch::isSpace(c) || isOperatorChar(c) || (web ? c == u'"' : c == u':'))
                 break;
             take(c);
             ++m_pos;
