@@ -1,12 +1,15 @@
 #include "rest/matching.h"
 
 #include "db/value_codec.h"
+#include "rest/rest_error.h"
+#include "textsearch/locale_text.h"
 
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace localbackend::matching {
@@ -15,57 +18,107 @@ namespace {
 
 struct PatternToken {
     enum class Kind { AnyRun, AnyOne, Literal } kind;
-    QChar literal;
+    char32_t literal;
 };
 
-QList<PatternToken> tokenizePattern(const QString &pattern)
+// A pattern ending in a lone '\' has no last token and sets *danglingEscape.
+QList<PatternToken> tokenizePattern(const std::u32string &pattern, bool *danglingEscape)
 {
     QList<PatternToken> tokens;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar p = pattern[i];
-        if (p == u'%')
-            tokens.append({PatternToken::Kind::AnyRun, {}});
-        else if (p == u'_')
-            tokens.append({PatternToken::Kind::AnyOne, {}});
-        else if (p == u'\\' && i + 1 < pattern.size())
+    *danglingEscape = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        const char32_t p = pattern[i];
+        if (p == U'%')
+            tokens.append({PatternToken::Kind::AnyRun, 0});
+        else if (p == U'_')
+            tokens.append({PatternToken::Kind::AnyOne, 0});
+        else if (p == U'\\' && i + 1 < pattern.size())
             tokens.append({PatternToken::Kind::Literal, pattern[++i]});
+        else if (p == U'\\')
+            *danglingEscape = true;
         else
             tokens.append({PatternToken::Kind::Literal, p});
     }
     return tokens;
 }
 
-// Dynamic programming keeps the cost at text length times pattern length,
-// whatever wildcards a request sends.
-bool likeMatch(const QString &text, const QString &pattern)
+// The text positions the first `count` tokens can end at. Dynamic
+// programming keeps the cost at text length times pattern length, whatever
+// wildcards a request sends.
+std::vector<char> reachableAfter(const std::u32string &text, const QList<PatternToken> &tokens, qsizetype count)
 {
-    const QList<PatternToken> tokens = tokenizePattern(pattern);
-    std::vector<char> reachable(text.size() + 1, 0), next(text.size() + 1, 0);
+    const size_t n = text.size();
+    std::vector<char> reachable(n + 1, 0), next(n + 1, 0);
     reachable[0] = 1;
-    for (const PatternToken &token : tokens) {
+    for (qsizetype t = 0; t < count; ++t) {
+        const PatternToken &token = tokens[t];
         std::fill(next.begin(), next.end(), 0);
-        for (qsizetype i = 0; i <= text.size(); ++i) {
+        for (size_t i = 0; i <= n; ++i) {
             if (!reachable[i])
                 continue;
             switch (token.kind) {
             case PatternToken::Kind::AnyRun:
-                for (qsizetype k = i; k <= text.size(); ++k)
-                    next[k] = 1;
-                i = text.size();
+                std::fill(next.begin() + qsizetype(i), next.end(), 1);
+                i = n;
                 break;
             case PatternToken::Kind::AnyOne:
-                if (i < text.size())
+                if (i < n)
                     next[i + 1] = 1;
                 break;
             case PatternToken::Kind::Literal:
-                if (i < text.size() && text[i] == token.literal)
+                if (i < n && text[i] == token.literal)
                     next[i + 1] = 1;
                 break;
             }
         }
         reachable.swap(next);
     }
-    return reachable[text.size()] != 0;
+    return reachable;
+}
+
+// A pattern that ends in a lone escape never matches; Postgres reports it
+// when its matcher gets there with text left to match, or when a '%' hands
+// over to it.
+bool reachesDanglingEscape(const std::u32string &text, const QList<PatternToken> &tokens)
+{
+    qsizetype runStart = tokens.size();
+    while (runStart > 0 && tokens[runStart - 1].kind != PatternToken::Kind::Literal)
+        --runStart;
+    int before = 0, after = 0;
+    bool percent = false;
+    for (qsizetype t = runStart; t < tokens.size(); ++t) {
+        if (tokens[t].kind == PatternToken::Kind::AnyRun)
+            percent = true;
+        else
+            ++(percent ? after : before);
+    }
+    const std::vector<char> reachable = reachableAfter(text, tokens, runStart);
+    const size_t n = text.size();
+    for (size_t i = 0; i <= n; ++i) {
+        if (!reachable[i])
+            continue;
+        if (!percent && i + before < n)
+            return true;
+        if (percent && i + before < n && i + before + after <= n)
+            return true;
+    }
+    return false;
+}
+
+bool likeMatch(const std::u32string &text, const std::u32string &pattern)
+{
+    bool danglingEscape = false;
+    const QList<PatternToken> tokens = tokenizePattern(pattern, &danglingEscape);
+    if (danglingEscape) {
+        if (reachesDanglingEscape(text, tokens)) {
+            RestError e;
+            e.code = QStringLiteral("22025");
+            e.message = QStringLiteral("LIKE pattern must not end with escape character");
+            throw e;
+        }
+        return false;
+    }
+    return reachableAfter(text, tokens, tokens.size())[text.size()] != 0;
 }
 
 QString nameKey(const QJsonValue &element)
@@ -93,8 +146,8 @@ QString nameKey(const QJsonValue &element)
 bool like(const QString &text, const QString &pattern, bool caseInsensitive)
 {
     if (caseInsensitive)
-        return likeMatch(text.toCaseFolded(), pattern.toCaseFolded());
-    return likeMatch(text, pattern);
+        return likeMatch(textsearch::lower(text).toStdU32String(), textsearch::lower(pattern).toStdU32String());
+    return likeMatch(text.toStdU32String(), pattern.toStdU32String());
 }
 
 bool jsonContains(const QJsonValue &container, const QJsonValue &contained)

@@ -7,6 +7,8 @@
 namespace localbackend::matching {
 
 // SQL LIKE: '%' any run, '_' one character, '\' escapes the next one.
+// ILIKE compares both sides lower-cased as Postgres' lower() does. A pattern
+// ending in a lone '\' throws RestError 22025 where Postgres would.
 bool like(const QString &text, const QString &pattern, bool caseInsensitive);
 
 // jsonb @>: objects by key, arrays by element, scalars by value.

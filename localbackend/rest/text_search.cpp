@@ -1,430 +1,475 @@
 #include "rest/text_search.h"
 
 #include "rest/rest_error.h"
+#include "textsearch/configuration.h"
+#include "textsearch/locale_text.h"
+#include "textsearch/query_tree.h"
 
-#include <QHash>
-#include <QList>
-#include <QSet>
-#include <QStringList>
-
+#include <string>
 #include <vector>
 
 namespace localbackend {
 
+using textsearch::Configuration;
+using textsearch::QueryNode;
+using Kind = QueryNode::Kind;
+
 namespace {
 
-const QSet<QString> &stopWords()
-{
-    static const QSet<QString> words = [] {
-        const char *list[] = {
-            "a", "about", "above", "after", "again", "against", "all", "am", "an", "and", "any",
-            "are", "as", "at", "be", "because", "been", "before", "being", "below", "between",
-            "both", "but", "by", "can", "did", "do", "does", "doing", "down", "during", "each",
-            "few", "for", "from", "further", "had", "has", "have", "having", "he", "her", "here",
-            "hers", "him", "his", "how", "i", "if", "in", "into", "is", "it", "its", "just", "me",
-            "more", "most", "my", "no", "nor", "not", "now", "of", "off", "on", "once", "only",
-            "or", "other", "our", "out", "over", "own", "same", "she", "should", "so", "some",
-            "such", "than", "that", "the", "their", "them", "then", "there", "these", "they",
-            "this", "those", "through", "to", "too", "under", "until", "up", "very", "was", "we",
-            "were", "what", "when", "where", "which", "while", "who", "whom", "why", "will",
-            "with", "you", "your"};
-        QSet<QString> set;
-        for (const char *w : list)
-            set.insert(QString::fromLatin1(w));
-        return set;
-    }();
-    return words;
-}
+// Parentheses and operators nest at most this deep; the walks over a query
+// recurse that far and no further.
+constexpr int kMaxNesting = 1000;
+// Operators waiting for their right operand, as in Postgres.
+constexpr size_t kOperatorStackSize = 32;
+constexpr int kMaxPhraseDistance = 16384;
 
-bool hasVowel(const QString &s)
-{
-    for (const QChar c : s)
-        if (QStringLiteral("aeiouy").contains(c))
-            return true;
-    return false;
-}
-
-// Plural and -ed/-ing endings, enough for "loves", "loved" and "loving" to meet "love".
-QString stem(QString w)
-{
-    if (w.size() <= 3)
-        return w;
-    if (w.endsWith(QStringLiteral("sses")))
-        w.chop(2);
-    else if (w.endsWith(QStringLiteral("ies")))
-        w.chop(2);
-    else if (w.endsWith(u's') && !w.endsWith(QStringLiteral("ss")) && !w.endsWith(QStringLiteral("us")))
-        w.chop(1);
-    for (const QString &suffix : {QStringLiteral("ing"), QStringLiteral("ed")}) {
-        if (w.endsWith(suffix) && w.size() - suffix.size() >= 3 && hasVowel(w.left(w.size() - suffix.size()))) {
-            w.chop(suffix.size());
-            if (w.size() >= 2 && w[w.size() - 1] == w[w.size() - 2] && !QStringLiteral("lsz").contains(w.back()))
-                w.chop(1);
-            break;
-        }
-    }
-    if (w.endsWith(u'e') && w.size() > 3)
-        w.chop(1);
-    if (w.endsWith(u'y') && w.size() > 2 && !hasVowel(w.left(w.size() - 1).right(1)))
-        w[w.size() - 1] = u'i';
-    return w;
-}
-
-struct Token {
-    QString lexeme;   // empty for a stop word
-    int position;
-};
-
-QList<Token> tokenize(const QString &text, bool stemming)
-{
-    QList<Token> tokens;
-    QString word;
-    int position = 0;
-    auto flush = [&] {
-        if (word.isEmpty())
-            return;
-        ++position;
-        const QString lower = word.toLower();
-        if (stemming && stopWords().contains(lower))
-            tokens.append({QString(), position});
-        else
-            tokens.append({stemming ? stem(lower) : lower, position});
-        word.clear();
-    };
-    for (const QChar c : text) {
-        if (c.isLetterOrNumber())
-            word += c;
-        else
-            flush();
-    }
-    flush();
-    return tokens;
-}
-
-using Positions = QHash<QString, QList<int>>;
-
-[[noreturn]] void syntaxError(const QString &text)
+[[noreturn]] void fail(const QString &code, const QString &message, int status = 400)
 {
     RestError e;
-    e.code = QStringLiteral("42601");
-    e.message = QStringLiteral("syntax error in tsquery: \"%1\"").arg(text);
+    e.httpStatus = status;
+    e.code = code;
+    e.message = message;
     throw e;
 }
 
-} // namespace
-
-struct TextSearchQuery::Node {
-    enum class Kind { Term, And, Or, Not, Phrase };
-    Kind kind = Kind::Term;
-    QString lexeme;
-    bool prefix = false;
-    int distance = 1;
-    std::unique_ptr<Node> left, right;
-
-    static std::unique_ptr<Node> term(const QString &lexeme, bool prefix)
-    {
-        auto n = std::make_unique<Node>();
-        n->lexeme = lexeme;
-        n->prefix = prefix;
-        return n;
-    }
-    static std::unique_ptr<Node> join(Kind kind, std::unique_ptr<Node> a, std::unique_ptr<Node> b,
-                                      int distance = 1)
-    {
-        if (!a)
-            return b;
-        if (!b)
-            return a;
-        auto n = std::make_unique<Node>();
-        n->kind = kind;
-        n->left = std::move(a);
-        n->right = std::move(b);
-        n->distance = distance;
-        return n;
-    }
-
-    QList<int> termPositions(const Positions &doc) const
-    {
-        if (!prefix)
-            return doc.value(lexeme);
-        QList<int> all;
-        for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key().startsWith(lexeme))
-                all += it.value();
-        return all;
-    }
-
-    // Positions where this node's match ends, for phrase operators.
-    QList<int> phrasePositions(const Positions &doc) const
-    {
-        if (kind == Kind::Term)
-            return termPositions(doc);
-        if (kind == Kind::Phrase) {
-            const QList<int> a = left->phrasePositions(doc);
-            const QList<int> b = right->phrasePositions(doc);
-            QList<int> out;
-            for (int pb : b)
-                for (int pa : a)
-                    if (pb - pa == distance) {
-                        out << pb;
-                        break;
-                    }
-            return out;
-        }
-        return evaluate(doc) ? QList<int>{0} : QList<int>{};
-    }
-
-    bool evaluate(const Positions &doc) const
-    {
-        switch (kind) {
-        case Kind::Term:
-            return !termPositions(doc).isEmpty();
-        case Kind::And:
-            return left->evaluate(doc) && right->evaluate(doc);
-        case Kind::Or:
-            return left->evaluate(doc) || right->evaluate(doc);
-        case Kind::Not:
-            return !left->evaluate(doc);
-        case Kind::Phrase:
-            return !phrasePositions(doc).isEmpty();
-        }
-        return false;
-    }
-};
-
-TextSearchQuery::~TextSearchQuery() = default;
-
-namespace {
-
-using Node = TextSearchQuery::Node;
-
-// Words of one operand: several words become a phrase, stop words widen the gap.
-std::unique_ptr<Node> phraseOf(const QList<Token> &tokens, bool prefix)
+[[noreturn]] void tooDeep()
 {
-    std::unique_ptr<Node> result;
-    int lastPosition = 0;
-    for (int i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].lexeme.isEmpty())
-            continue;
-        auto term = Node::term(tokens[i].lexeme, prefix && i == tokens.size() - 1);
-        result = result ? Node::join(Node::Kind::Phrase, std::move(result), std::move(term),
-                                     tokens[i].position - lastPosition)
-                        : std::move(term);
-        lastPosition = tokens[i].position;
-    }
-    return result;
+    RestError e;
+    e.code = QStringLiteral("54001");
+    e.message = QStringLiteral("stack depth limit exceeded");
+    e.hint = QStringLiteral("Increase the configuration parameter \"max_stack_depth\" (currently 2048kB), "
+                            "after ensuring the platform's stack depth limit is adequate.");
+    throw e;
 }
 
-class ToTsQueryParser {
-public:
-    ToTsQueryParser(const QString &text, bool stemming) : m_text(text), m_stemming(stemming) {}
+int priority(Kind op)
+{
+    switch (op) {
+    case Kind::Not: return 4;
+    case Kind::Phrase: return 3;
+    case Kind::And: return 2;
+    default: return 1;
+    }
+}
 
-    std::unique_ptr<Node> parse()
+bool isOperatorChar(char32_t c)
+{
+    return c == u'!' || c == u'&' || c == u'|' || c == u'(' || c == u')' || c == u'<';
+}
+
+class QueryParser {
+public:
+    using Syntax = TextSearchQuery::Syntax;
+
+    QueryParser(Syntax syntax, const QString &text, const Configuration &configuration)
+        : m_syntax(syntax), m_text(text), m_s(text.toStdU32String()), m_configuration(configuration)
     {
-        skip();
-        if (atEnd())
+    }
+
+    std::unique_ptr<QueryNode> parse()
+    {
+        makePolish(0);
+        if (m_operands.empty())
             return nullptr;
-        auto node = parseOr();
-        skip();
-        if (!atEnd())
-            syntaxError(m_text);
-        return node;
+        if (m_operands.size() != 1)
+            syntaxError();
+        return textsearch::withoutStopWords(std::move(m_operands.back()));
     }
 
 private:
-    std::unique_ptr<Node> parseOr()
+    enum class Token { Value, Operator, Open, Close, End, Error };
+    enum class State { FirstOperand, Operand, Operator };
+    struct PendingOperator {
+        Kind kind;
+        int distance;
+    };
+
+    [[noreturn]] void syntaxError() const
     {
-        auto left = parseAnd();
-        while (skip(), peek() == u'|') {
-            ++m_pos;
-            left = Node::join(Node::Kind::Or, std::move(left), parseAnd());
-        }
-        return left;
+        fail(QStringLiteral("42601"), QStringLiteral("syntax error in tsquery: \"%1\"").arg(m_text));
     }
-    std::unique_ptr<Node> parseAnd()
+
+    char32_t at(size_t i) const { return i < m_s.size() ? m_s[i] : U'\0'; }
+    bool atEnd() const { return m_pos >= m_s.size(); }
+
+    // ---- building the tree from operands and operators in postfix order ----
+
+    void pushOperand(std::unique_ptr<QueryNode> node) { m_operands.push_back(std::move(node)); }
+
+    void pushOperator(Kind kind, int distance)
     {
-        auto left = parsePhrase();
-        while (skip(), peek() == u'&') {
-            ++m_pos;
-            left = Node::join(Node::Kind::And, std::move(left), parsePhrase());
-        }
-        return left;
-    }
-    std::unique_ptr<Node> parsePhrase()
-    {
-        auto left = parseUnary();
-        while (skip(), peek() == u'<') {
-            const int close = m_text.indexOf(u'>', m_pos);
-            if (close < 0)
-                syntaxError(m_text);
-            const QString inside = m_text.mid(m_pos + 1, close - m_pos - 1);
-            bool ok = true;
-            const int distance = inside == QStringLiteral("-") ? 1 : inside.toInt(&ok);
-            if (!ok)
-                syntaxError(m_text);
-            m_pos = close + 1;
-            left = Node::join(Node::Kind::Phrase, std::move(left), parseUnary(), distance);
-        }
-        return left;
-    }
-    std::unique_ptr<Node> parseUnary()
-    {
-        skip();
-        if (peek() == u'!') {
-            ++m_pos;
-            auto operand = parseUnary();
-            if (!operand)
-                return nullptr;
-            auto n = std::make_unique<Node>();
-            n->kind = Node::Kind::Not;
-            n->left = std::move(operand);
-            return n;
-        }
-        if (peek() == u'(') {
-            ++m_pos;
-            auto inner = parseOr();
-            skip();
-            if (peek() != u')')
-                syntaxError(m_text);
-            ++m_pos;
-            return inner;
-        }
-        return parseOperand();
-    }
-    std::unique_ptr<Node> parseOperand()
-    {
-        QString word;
-        if (peek() == u'\'') {
-            ++m_pos;
-            while (!atEnd() && peek() != u'\'')
-                word += m_text[m_pos++];
-            if (atEnd())
-                syntaxError(m_text);
-            ++m_pos;
+        if (m_operands.empty() || (kind != Kind::Not && m_operands.size() < 2))
+            syntaxError();
+        std::unique_ptr<QueryNode> right = std::move(m_operands.back());
+        m_operands.pop_back();
+        std::unique_ptr<QueryNode> node;
+        if (kind == Kind::Not) {
+            node = QueryNode::negation(std::move(right));
         } else {
-            while (!atEnd() && !QStringLiteral(" &|!()<>:'").contains(peek()))
-                word += m_text[m_pos++];
+            std::unique_ptr<QueryNode> left = std::move(m_operands.back());
+            m_operands.pop_back();
+            node = QueryNode::binary(kind, std::move(left), std::move(right), distance);
         }
-        if (word.isEmpty())
-            syntaxError(m_text);
-        bool prefix = false;
-        if (peek() == u':') {
-            ++m_pos;
-            while (!atEnd() && QStringLiteral("*ABCDabcd").contains(peek())) {
-                if (peek() == u'*')
-                    prefix = true;
-                ++m_pos;
+        if (node->depth > kMaxNesting)
+            tooDeep();
+        m_operands.push_back(std::move(node));
+    }
+
+    // One operand's text becomes its lexemes, joined as a phrase (an AND for
+    // plainto_tsquery); stop words leave placeholders that widen the gaps.
+    void pushWords(const QString &text, int weights, bool prefix)
+    {
+        const QList<textsearch::Lexeme> words = m_configuration.analyze(text);
+        if (words.isEmpty()) {
+            pushOperand(QueryNode::stop());
+            return;
+        }
+        const Kind joiner = m_syntax == Syntax::Plain ? Kind::And : Kind::Phrase;
+        int position = 0, pushed = 0;
+        for (const textsearch::Lexeme &word : words) {
+            while (position > 0 && position + 1 < word.position) {
+                pushOperand(QueryNode::stop());
+                if (pushed++)
+                    pushOperator(joiner, 1);
+                ++position;
+            }
+            position = word.position;
+            pushOperand(QueryNode::term(word.text, prefix, weights));
+            if (pushed++)
+                pushOperator(joiner, 1);
+        }
+    }
+
+    void unwind(std::vector<PendingOperator> &stack, Kind incoming)
+    {
+        const int p = priority(incoming);
+        while (!stack.empty()) {
+            const int top = priority(stack.back().kind);
+            // Negation binds to the right; the others to the left.
+            if ((incoming != Kind::Not && p > top) || (incoming == Kind::Not && p >= top))
+                break;
+            const PendingOperator op = stack.back();
+            stack.pop_back();
+            pushOperator(op.kind, op.distance);
+        }
+    }
+
+    void makePolish(int depth)
+    {
+        if (depth > kMaxNesting)
+            tooDeep();
+        std::vector<PendingOperator> stack;
+        for (;;) {
+            switch (nextToken()) {
+            case Token::Value:
+                pushWords(m_value, m_weights, m_prefix);
+                break;
+            case Token::Operator:
+                unwind(stack, m_operator);
+                if (stack.size() == kOperatorStackSize)
+                    fail(QStringLiteral("XX000"), QStringLiteral("tsquery stack too small"), 500);
+                stack.push_back({m_operator, m_distance});
+                break;
+            case Token::Open:
+                makePolish(depth + 1);
+                break;
+            case Token::Close:
+            case Token::End:
+                unwind(stack, Kind::Or);
+                return;
+            case Token::Error:
+                syntaxError();
             }
         }
-        skip();
-        // Two operands side by side without an operator are an error.
-        if (!atEnd() && !QStringLiteral("&|)<").contains(peek()))
-            syntaxError(m_text);
-        return phraseOf(tokenize(word, m_stemming), prefix);
     }
 
-    void skip()
+    // ---- tokens ----
+
+    Token nextToken()
     {
-        while (!atEnd() && m_text[m_pos].isSpace())
-            ++m_pos;
+        m_weights = 0;
+        m_prefix = false;
+        switch (m_syntax) {
+        case Syntax::ToTsQuery: return standardToken();
+        case Syntax::WebSearch: return webToken();
+        case Syntax::Plain:
+        case Syntax::Phrase: break;
+        }
+        if (atEnd())
+            return Token::End;
+        m_value = m_text.mid(0);
+        m_pos = m_s.size();
+        return Token::Value;
     }
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : m_text[m_pos]; }
 
+    Token operatorToken(Kind kind, State next, int distance = 0)
+    {
+        m_operator = kind;
+        m_distance = distance;
+        m_state = next;
+        return Token::Operator;
+    }
+
+    Token standardToken()
+    {
+        for (;; ++m_pos) {
+            const char32_t c = at(m_pos);
+            if (m_state != State::Operator) {
+                if (c == u'!') {
+                    ++m_pos;
+                    return operatorToken(Kind::Not, State::Operand);
+                }
+                if (c == u'(') {
+                    ++m_pos;
+                    m_state = State::Operand;
+                    ++m_parentheses;
+                    return Token::Open;
+                }
+                if (c == u':')
+                    return Token::Error;
+                if (!textsearch::isSpace(c)) {
+                    if (readOperand(false)) {
+                        readModifiers();
+                        m_state = State::Operator;
+                        return Token::Value;
+                    }
+                    if (m_state == State::FirstOperand)
+                        return Token::End;
+                    fail(QStringLiteral("42601"), QStringLiteral("no operand in tsquery: \"%1\"").arg(m_text));
+                }
+            } else {
+                if (c == u'&') {
+                    ++m_pos;
+                    return operatorToken(Kind::And, State::Operand);
+                }
+                if (c == u'|') {
+                    ++m_pos;
+                    return operatorToken(Kind::Or, State::Operand);
+                }
+                if (c == u'<') {
+                    if (const int distance = phraseOperator(); distance >= 0)
+                        return operatorToken(Kind::Phrase, State::Operand, distance);
+                }
+                if (c == u')') {
+                    ++m_pos;
+                    return --m_parentheses < 0 ? Token::Error : Token::Close;
+                }
+                if (atEnd())
+                    return m_parentheses ? Token::Error : Token::End;
+                if (!textsearch::isSpace(c))
+                    return Token::Error;
+            }
+        }
+    }
+
+    Token webToken()
+    {
+        for (;; ++m_pos) {
+            const char32_t c = at(m_pos);
+            if (m_state != State::Operator) {
+                if (c == u'-') {
+                    ++m_pos;
+                    return operatorToken(Kind::Not, State::Operand);
+                }
+                if (c == u'"') {
+                    // Everything up to the closing quote is one phrase.
+                    const size_t start = ++m_pos;
+                    while (!atEnd() && m_s[m_pos] != u'"')
+                        ++m_pos;
+                    m_value = QString::fromStdU32String(m_s.substr(start, m_pos - start));
+                    if (!atEnd())
+                        ++m_pos;
+                    m_state = State::Operator;
+                    return Token::Value;
+                }
+                if (isOperatorChar(c)) {
+                    m_state = State::Operand;   // operator characters mean nothing here
+                    continue;
+                }
+                if (!textsearch::isSpace(c)) {
+                    if (readOperand(true)) {
+                        m_state = State::Operator;
+                        return Token::Value;
+                    }
+                    if (m_state == State::Operand)
+                        pushOperand(QueryNode::stop());
+                    return Token::End;
+                }
+            } else {
+                if (c == u'"')
+                    return operatorToken(Kind::And, State::Operand);
+                if (orOperator())
+                    return operatorToken(Kind::Or, State::Operand);
+                if (atEnd())
+                    return Token::End;
+                if (!textsearch::isSpace(c))
+                    return operatorToken(Kind::And, State::Operand);
+            }
+        }
+    }
+
+    // "or" between two operands, in any case, not part of a word.
+    bool orOperator()
+    {
+        if (m_pos + 2 > m_s.size() || (m_s[m_pos] | 0x20) != u'o' || (m_s[m_pos + 1] | 0x20) != u'r')
+            return false;
+        size_t p = m_pos + 2;
+        if (p >= m_s.size())
+            return false;
+        const char32_t next = m_s[p];
+        if (next == u'-' || next == u'_' || textsearch::isAlpha(next) || textsearch::isDigit(next))
+            return false;
+        for (;;) {
+            if (++p >= m_s.size())
+                return false;
+            if (!textsearch::isSpace(m_s[p]))
+                break;
+        }
+        m_pos += 2;
+        return true;
+    }
+
+    // "<->" or "<N>"; -1 (nothing consumed) when the text there is no phrase operator.
+    int phraseOperator()
+    {
+        size_t p = m_pos + 1;
+        int distance = 1;
+        if (at(p) == u'-') {
+            ++p;
+        } else {
+            if (!textsearch::isDigit(at(p)) || at(p) > 0x7f)
+                return -1;
+            qint64 value = 0;
+            while (at(p) >= u'0' && at(p) <= u'9') {
+                value = value * 10 + (at(p) - u'0');
+                if (value > kMaxPhraseDistance)
+                    fail(QStringLiteral("22023"),
+                         QStringLiteral("distance in phrase operator must be an integer value between zero and %1 inclusive")
+                             .arg(kMaxPhraseDistance));
+                ++p;
+            }
+            distance = int(value);
+        }
+        // The operator needs its closing '>' and something after it.
+        if (at(p) != u'>' || p + 1 >= m_s.size())
+            return -1;
+        m_pos = p + 1;
+        return distance;
+    }
+
+    // One operand: a word up to white space or an operator, or a quoted
+    // text ('' inside it is a quote); a backslash takes the next character
+    // as it is (not in web search). False at the end of the text.
+    bool readOperand(bool web)
+    {
+        if (atEnd())
+            return false;
+        QString word;
+        auto take = [&](char32_t c) { word.append(QString::fromStdU32String(std::u32string(1, c))); };
+        auto escaped = [&] {
+            if (++m_pos >= m_s.size())
+                fail(QStringLiteral("42601"), QStringLiteral("there is no escaped character: \"%1\"").arg(m_text));
+            take(m_s[m_pos++]);
+        };
+        const char32_t first = m_s[m_pos];
+        if (!web && first == u'\'') {
+            ++m_pos;
+            for (;;) {
+                if (atEnd())
+                    syntaxError();
+                const char32_t c = m_s[m_pos];
+                if (c == u'\\') {
+                    escaped();
+                } else if (c == u'\'') {
+                    if (at(m_pos + 1) != u'\'')
+                        break;
+                    take(c);
+                    m_pos += 2;
+                } else {
+                    take(c);
+                    ++m_pos;
+                }
+            }
+            ++m_pos;
+            if (word.isEmpty())
+                syntaxError();
+            m_value = word;
+            return true;
+        }
+        if (isOperatorChar(first) || (web && first == u'"'))
+            syntaxError();
+        for (;;) {
+            const char32_t c = at(m_pos);
+            if (!web && c == u'\\') {
+                escaped();
+                continue;
+            }
+            if (atEnd() || textsearch::isSpace(c) || isOperatorChar(c) || (web ? c == u'"' : c == u':'))
+                break;
+            take(c);
+            ++m_pos;
+        }
+        if (word.isEmpty())
+            syntaxError();
+        m_value = word;
+        return true;
+    }
+
+    // ":*" (prefix) and ":ABCD" (weights) after an operand.
+    void readModifiers()
+    {
+        if (at(m_pos) != u':')
+            return;
+        for (++m_pos; !atEnd(); ++m_pos) {
+            switch (m_s[m_pos]) {
+            case u'a': case u'A': m_weights |= 8; break;
+            case u'b': case u'B': m_weights |= 4; break;
+            case u'c': case u'C': m_weights |= 2; break;
+            case u'd': case u'D': m_weights |= 1; break;
+            case u'*': m_prefix = true; break;
+            default: return;
+            }
+        }
+    }
+
+    Syntax m_syntax;
     QString m_text;
-    bool m_stemming;
-    int m_pos = 0;
+    std::u32string m_s;
+    const Configuration &m_configuration;
+    size_t m_pos = 0;
+    State m_state = State::FirstOperand;
+    int m_parentheses = 0;
+    std::vector<std::unique_ptr<QueryNode>> m_operands;
+
+    QString m_value;
+    int m_weights = 0;
+    bool m_prefix = false;
+    Kind m_operator = Kind::And;
+    int m_distance = 0;
 };
 
-std::unique_ptr<Node> plainQuery(const QString &text, bool stemming)
+const Configuration &configurationNamed(const QString &name)
 {
-    std::unique_ptr<Node> result;
-    for (const Token &t : tokenize(text, stemming))
-        if (!t.lexeme.isEmpty())
-            result = Node::join(Node::Kind::And, std::move(result), Node::term(t.lexeme, false));
-    return result;
-}
-
-std::unique_ptr<Node> webSearchQuery(const QString &text, bool stemming)
-{
-    // Alternatives joined by "or"; inside each, terms are ANDed.
-    std::unique_ptr<Node> alternatives, current;
-    bool pendingOr = false;
-    int i = 0;
-    auto addTerm = [&](std::unique_ptr<Node> term) {
-        if (!term)
-            return;
-        if (pendingOr && current) {
-            alternatives = Node::join(Node::Kind::Or, std::move(alternatives), std::move(current));
-            current.reset();
-        }
-        pendingOr = false;
-        current = Node::join(Node::Kind::And, std::move(current), std::move(term));
-    };
-    while (i < text.size()) {
-        if (text[i].isSpace()) {
-            ++i;
-            continue;
-        }
-        if (text[i] == u'"') {
-            const int close = text.indexOf(u'"', i + 1);
-            const QString phrase = text.mid(i + 1, (close < 0 ? text.size() : close) - i - 1);
-            i = close < 0 ? text.size() : close + 1;
-            addTerm(phraseOf(tokenize(phrase, stemming), false));
-            continue;
-        }
-        bool negate = false;
-        if (text[i] == u'-') {
-            negate = true;
-            ++i;
-        }
-        QString word;
-        while (i < text.size() && !text[i].isSpace() && text[i] != u'"')
-            word += text[i++];
-        if (!negate && word.compare(QStringLiteral("or"), Qt::CaseInsensitive) == 0) {
-            pendingOr = true;
-            continue;
-        }
-        auto term = phraseOf(tokenize(word, stemming), false);
-        if (term && negate) {
-            auto n = std::make_unique<Node>();
-            n->kind = Node::Kind::Not;
-            n->left = std::move(term);
-            term = std::move(n);
-        }
-        addTerm(std::move(term));
-    }
-    return Node::join(Node::Kind::Or, std::move(alternatives), std::move(current));
+    if (name.isEmpty())
+        return Configuration::english();
+    QString key = textsearch::lower(name);
+    if (key.startsWith(QLatin1String("pg_catalog.")))
+        key = key.mid(11);
+    if (const Configuration *c = Configuration::find(key))
+        return *c;
+    fail(QStringLiteral("42704"), QStringLiteral("text search configuration \"%1\" does not exist").arg(textsearch::lower(name)));
 }
 
 } // namespace
+
+TextSearchQuery::~TextSearchQuery() = default;
 
 std::shared_ptr<const TextSearchQuery> TextSearchQuery::parse(Syntax syntax, const QString &text,
                                                               const QString &configuration)
 {
-    const QString config = configuration.isEmpty() ? QStringLiteral("english") : configuration.toLower();
-    if (config != QStringLiteral("english") && config != QStringLiteral("simple")) {
-        RestError e;
-        e.code = QStringLiteral("42704");
-        e.message = QStringLiteral("text search configuration \"%1\" does not exist").arg(configuration);
-        throw e;
-    }
+    const Configuration &config = configurationNamed(configuration);
     std::shared_ptr<TextSearchQuery> query(new TextSearchQuery);
-    query->m_stem = config == QStringLiteral("english");
-    switch (syntax) {
-    case Syntax::ToTsQuery:
-        query->m_root = ToTsQueryParser(text, query->m_stem).parse();
-        break;
-    case Syntax::Plain:
-        query->m_root = plainQuery(text, query->m_stem);
-        break;
-    case Syntax::Phrase:
-        query->m_root = phraseOf(tokenize(text, query->m_stem), false);
-        break;
-    case Syntax::WebSearch:
-        query->m_root = webSearchQuery(text, query->m_stem);
-        break;
-    }
+    query->m_root = QueryParser(syntax, text, config).parse();
     return query;
 }
 
@@ -432,11 +477,10 @@ bool TextSearchQuery::matches(const QString &document) const
 {
     if (!m_root)
         return false;
-    Positions positions;
-    for (const Token &t : tokenize(document, m_stem))
-        if (!t.lexeme.isEmpty())
-            positions[t.lexeme].append(t.position);
-    return m_root->evaluate(positions);
+    textsearch::DocumentPositions positions;
+    for (const textsearch::Lexeme &lexeme : Configuration::english().analyze(document))
+        positions[lexeme.text].append(lexeme.position);
+    return textsearch::matches(*m_root, positions);
 }
 
 } // namespace localbackend

@@ -6,28 +6,29 @@
 
 namespace localbackend {
 
-// A small emulation of Postgres full-text search: words are lower-cased,
-// English stop words dropped (their positions still count) and a light
-// English stemmer applied to document and query alike. The "simple"
-// configuration only lower-cases.
+namespace textsearch { struct QueryNode; }
+
+// A full-text filter as Postgres evaluates "column @@ to_tsquery(config, text)"
+// (or plainto_/phraseto_/websearch_to_tsquery): the query text is analysed
+// with the named configuration, the column's text with the database's
+// default one, "english".
 class TextSearchQuery {
 public:
     enum class Syntax { ToTsQuery, Plain, Phrase, WebSearch };
 
-    // Throws RestError: 42601 for to_tsquery syntax errors, 42704 for an
-    // unknown configuration.
+    // Throws RestError: 42601 for syntax errors, 22023 for a phrase distance
+    // out of range, 42704 for an unknown configuration, 54001 for nesting
+    // deeper than any real query.
     static std::shared_ptr<const TextSearchQuery> parse(Syntax syntax, const QString &text,
                                                         const QString &configuration);
 
     bool matches(const QString &document) const;
 
-    struct Node;
     ~TextSearchQuery();
 
 private:
     TextSearchQuery() = default;
-    std::unique_ptr<Node> m_root;   // null: the query has no lexemes, matches nothing
-    bool m_stem = true;
+    std::unique_ptr<textsearch::QueryNode> m_root;   // null: no lexemes, matches nothing
 };
 
 } // namespace localbackend

@@ -16,3 +16,5 @@ rudaviz_add_test(localbackend_files STANDALONE TIMEOUT 60
 rudaviz_add_test(localbackend_seed STANDALONE TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_seed_and_restart.cpp ${localbackend_test_helpers}
   LIBS Qt6::Gui)
+rudaviz_add_test(localbackend_text_search STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_text_search.cpp ${localbackend_test_helpers})
