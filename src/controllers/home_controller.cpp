@@ -25,8 +25,8 @@ HomeController::HomeController(EdgeProvider *provider, KeyValueStore &store, con
 
 void HomeController::onInit()
 {
-    showStoredRows();
-    if (!storedRowsAreFresh())
+    const bool shown = showStoredRows();
+    if (!shown || !storedRowsAreFresh())
         startDetached(fetchAndCache(), QStringLiteral("HomeController: first fetch of the home rows"));
     if (m_lastWatched) {
         connect(m_lastWatched, &LastWatchedController::lastWatchedChanged, &m_recentlyWatchedTimer,

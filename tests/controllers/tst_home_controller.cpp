@@ -132,13 +132,32 @@ private Q_SLOTS:
         }
     }
 
-    void savedTimeWithoutRowsFetches()
+    void freshTimeWithoutUsableRowsFetches_data()
     {
+        QTest::addColumn<QVariant>("rows");
+        QTest::newRow("no rows stored") << QVariant();
+        QTest::newRow("rows that are not a list") << QVariant("garbage");
+    }
+
+    void freshTimeWithoutUsableRowsFetches()
+    {
+        QFETCH(QVariant, rows);
+        if (rows.isValid())
+            QVERIFY(store->write(HomeController::kRowsKey, rows));
         QVERIFY(store->write(HomeController::kSavedKey, clock.nowMSecs()));
         auto home = homeController();
         run(home->externalFetchHomeRows());
         QCOMPARE(shownIds(*home), fetchedShape());
         QCOMPARE(homeBuilds(), 1);
+
+        // At a start as well.
+        store->remove(HomeController::kRowsKey);
+        if (rows.isValid())
+            QVERIFY(store->write(HomeController::kRowsKey, rows));
+        QVERIFY(store->write(HomeController::kSavedKey, clock.nowMSecs()));
+        auto started = homeController();
+        started->onInit();
+        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*started), fetchedShape(), 10000);
     }
 
     void rowsPutThePlaceholderSecond_data()
