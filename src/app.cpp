@@ -1,13 +1,50 @@
 #include "app.h"
 
 #include "controllers/download_controller.h"
+#include "controllers/list_controller.h"
 #include "controllers/maintenance_controller.h"
 #include "controllers/notification_controller.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "platform/system_chrome.h"
+#include "backend/supabase_client.h"
+#include "providers/edge_provider.h"
 #include "services/shared_data_service.h"
 #include "utils/keyboard_navigation_helper.h"
+
+#include <QHash>
+
+namespace {
+
+// A row route's binding: registers the row's list under "<tagPrefix><value
+// of the parameter>", built with the source "<sourcePrefix><value>", for as
+// long as a route that uses it is on the stack.
+Navigator::Binding rowListBinding(const QString &tagPrefix, const QString &parameter, const QString &sourcePrefix)
+{
+    return [=](RouteEntry &entry) {
+        Registry &registry = Registry::global();
+        EdgeProvider *provider = registry.tryFind<EdgeProvider>();
+        if (!provider)
+            return;
+        const QString value = entry.parameter(parameter);
+        const QString tag = tagPrefix + value;
+        // The same row may be open twice on the stack; the list goes with the last of them.
+        static QHash<QString, int> users;
+        if (!registry.isRegistered<ListController>(tag))
+            users.remove(tag);
+        registry.put<ListController>(
+                [&] { return std::make_unique<ListController>(sourcePrefix + value, provider); }, tag);
+        ++users[tag];
+        entry.addDisposer([tag] {
+            if (--users[tag] > 0)
+                return;
+            users.remove(tag);
+            Registry::global().remove<ListController>(tag);
+        });
+    };
+}
+
+} // namespace
 
 RudavizEZAriziAppState::RudavizEZAriziAppState(QObject *parent)
     : QObject(parent)
@@ -33,11 +70,16 @@ void RudavizEZAriziAppState::defineRoutes()
     navigator.defineRoute(QStringLiteral("/movie-details/:id"),
                           Navigator::pageUrl(QStringLiteral("screens/MovieDetailScreen.qml")));
     navigator.defineRoute(QStringLiteral("/home-row/:id"),
-                          Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")));
+                          Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")), RouteTransition::Fade,
+                          rowListBinding(QStringLiteral("home_row_"), QStringLiteral("id"), QString()));
     navigator.defineRoute(QStringLiteral("/movie-row/:genre"),
-                          Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")));
+                          Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")), RouteTransition::Fade,
+                          rowListBinding(QStringLiteral("movie_row_"), QStringLiteral("genre"),
+                                         QStringLiteral("movies/genre/")));
     navigator.defineRoute(QStringLiteral("/series-row/:genre"),
-                          Navigator::pageUrl(QStringLiteral("screens/SeriesRowScreen.qml")));
+                          Navigator::pageUrl(QStringLiteral("screens/SeriesRowScreen.qml")), RouteTransition::Fade,
+                          rowListBinding(QStringLiteral("series_row_"), QStringLiteral("genre"),
+                                         QStringLiteral("series/genre/")));
 }
 
 void RudavizEZAriziAppState::initState()

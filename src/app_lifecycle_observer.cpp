@@ -1,7 +1,31 @@
 #include "app_lifecycle_observer.h"
 
+#include "controllers/home_controller.h"
 #include "platform/detached_task.h"
+#include "platform/registry.h"
 #include "services/update_service.h"
+
+#include <QLoggingCategory>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcResume, "rudaviz.resume")
+
+// Each refresh runs on its own: one that throws is reported and the others
+// still run.
+void runStep(const char *name, const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        qCWarning(lcResume) << name << "refresh failed:" << error.what();
+    }
+}
+
+} // namespace
 
 AppWithLifecycleObserverState::AppWithLifecycleObserverState(QObject *parent)
     : QObject(parent)
@@ -17,7 +41,14 @@ AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 
 void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::State state)
 {
-    if (state == AppLifecycle::Resumed)
-        startDetached(UpdateService::instance().checkForUpdates(),
-                      QStringLiteral("The update check on resume"));
+    if (state != AppLifecycle::Resumed)
+        return;
+    startDetached(UpdateService::instance().checkForUpdates(),
+                  QStringLiteral("The update check on resume"));
+    refreshCachesOnAppResume();
+}
+
+void AppWithLifecycleObserverState::refreshCachesOnAppResume()
+{
+    runStep("home rows", [] { Registry::global().find<HomeController>()->requestHomeRows(); });
 }

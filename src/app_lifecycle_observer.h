@@ -5,8 +5,9 @@
 #include <QObject>
 
 // Watches the application's life cycle for the root of the view tree: each
-// time the application is resumed it starts an update check. Disposing it
-// stops the update service.
+// time the application is resumed it starts an update check and asks the
+// catalogue controllers for their data, each by its own cache rules.
+// Disposing it stops the update service.
 class AppWithLifecycleObserverState : public QObject
 {
     Q_OBJECT
@@ -15,4 +16,7 @@ public:
     ~AppWithLifecycleObserverState() override;
 
     void didChangeAppLifecycleState(AppLifecycle::State state);
+    // Independent steps: one whose controller is not registered, or whose
+    // call fails, is skipped and the next one runs.
+    static void refreshCachesOnAppResume();
 };

@@ -6,6 +6,8 @@
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
+#include "controllers/home_controller.h"
+#include "controllers/last_watched_controller.h"
 #include "platform/env_file.h"
 #include "platform/key_value_store.h"
 #include "platform/network_access.h"
@@ -14,12 +16,14 @@
 #include "platform/registry.h"
 #include "providers/edge_provider.h"
 #include "screens/auth_screens/splash_screen_state.h"
+#include "screens/wrapper_state.h"
 #include "services/app_settings.h"
 #include "services/google_auth_service.h"
 #include "services/shared_data_service.h"
 #include "services/update_checker.h"
 #include "services/update_service.h"
 #include "theme/theme_manager.h"
+#include "utils/clock.h"
 #include "utils/constants.h"
 
 #include <QGuiApplication>
@@ -72,8 +76,16 @@ void registerStartupControllers(backend::SupabaseClient *client)
     Registry &registry = Registry::global();
     registry.put<AuthController>(
             [client] { return std::make_unique<AuthController>(client, &KeyValueStore::instance()); });
+    registry.put<LastWatchedController>(
+            [] { return std::make_unique<LastWatchedController>(KeyValueStore::instance(), Clock::system()); });
     registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
     registry.put<SharedDataService>();
+    registry.put<HomeController>([&registry] {
+        return std::make_unique<HomeController>(registry.find<EdgeProvider>(), KeyValueStore::instance(),
+                                                Clock::system(), registry.find<LastWatchedController>());
+    });
+    // Choosing the home tab asks for its rows (served from the store while fresh).
+    WrapperState::setTabRefresh(0, [] { Registry::global().find<HomeController>()->requestHomeRows(); });
 }
 
 int runMainApp(int argc, char *argv[])

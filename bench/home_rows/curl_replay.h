@@ -5,16 +5,25 @@
 #include <QList>
 #include <QString>
 
-// Sends recorded requests one after another on one curl run (one connection
-// kept alive), as a reference for the client's own time.
+// Sends recorded requests with curl, as a reference for the client's own
+// time: phase after phase, one curl run each; the requests of a sequential
+// phase go one after another on one connection kept alive, those of a
+// parallel phase all at once, on up to six connections (as many as the
+// client's network manager opens to one host).
 class CurlReplay
 {
 public:
-    // False when the config file cannot be written.
-    bool prepare(const QList<RecordedRequest> &requests, const QString &folder);
-    // Milliseconds for the whole run, or -1 when curl fails.
+    static constexpr int kParallelConnections = 6;
+
+    // False when the phase's files cannot be written.
+    bool addPhase(const QList<RecordedRequest> &requests, const QString &folder, bool parallel);
+    int phaseCount() const { return int(m_configs.size()); }
+    // Milliseconds for all phases, or -1 when curl fails.
     double run(const QString &curl) const;
+    // Milliseconds of a curl run that sends nothing: what starting one more
+    // process costs.
+    static double startupCost(const QString &curl);
 
 private:
-    QString m_config;
+    QStringList m_configs;
 };

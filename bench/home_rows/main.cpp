@@ -1,7 +1,10 @@
 // Prints, over 10 runs, the time EdgeProvider::getHome takes to build the
 // home rows of 30 collections of 30 titles on the local back end (the shared
 // cache emptied before each run) and the number of requests it sends, against
-// the same requests sent back to back by one curl run, as a ratio.
+// the same requests sent by curl, as ratios: back to back on one connection,
+// and in the phases the build allows (the cache and collections reads, then
+// the title queries together, then the cache write; one curl run each, less
+// the cost of starting the extra runs).
 //
 //   bench_home_rows
 #include "curl_replay.h"
@@ -95,27 +98,53 @@ int main(int argc, char *argv[])
                     qlonglong(requests.size()), backend.requestCount(QStringLiteral("/rest/v1/")));
     }
 
-    CurlReplay replay;
-    if (!replay.prepare(requests, folder.path())) {
-        std::fprintf(stderr, "cannot write the curl config\n");
+    // The title queries come between the collections read and the cache write.
+    qsizetype firstTitleQuery = 0;
+    while (firstTitleQuery < requests.size()
+           && !requests.at(firstTitleQuery).url.path().endsWith(QLatin1String("/rest/v1/collections")))
+        ++firstTitleQuery;
+    ++firstTitleQuery;
+    const qsizetype cacheWrite = requests.size() - 1;
+    if (firstTitleQuery >= cacheWrite || requests.at(cacheWrite).method != "POST") {
+        std::fprintf(stderr, "the requests do not have the phases of a build\n");
         return 1;
     }
-    QList<double> reference;
+    CurlReplay backToBack;
+    CurlReplay phased;
+    if (!backToBack.addPhase(requests, folder.path(), false)
+        || !phased.addPhase(requests.mid(0, firstTitleQuery), folder.path(), false)
+        || !phased.addPhase(requests.mid(firstTitleQuery, cacheWrite - firstTitleQuery), folder.path(), true)
+        || !phased.addPhase(requests.mid(cacheWrite), folder.path(), false)) {
+        std::fprintf(stderr, "cannot write the curl configs\n");
+        return 1;
+    }
+    QList<double> sequential;
+    QList<double> inPhases;
+    QList<double> startups;
     for (int run = 0; run <= kRuns; ++run) {
         emptyCache();
-        const double elapsed = replay.run(curl);
-        if (elapsed < 0) {
+        const double oneRun = backToBack.run(curl);
+        emptyCache();
+        const double phases = phased.run(curl);
+        const double startup = CurlReplay::startupCost(curl);
+        if (oneRun < 0 || phases < 0 || startup < 0) {
             std::fprintf(stderr, "curl run %d failed\n", run);
             return 1;
         }
         if (run > 0) {
-            reference.append(elapsed);
-            std::printf("run %2d: curl   %7.1f ms\n", run, elapsed);
+            sequential.append(oneRun);
+            inPhases.append(phases);
+            startups.append(startup);
+            std::printf("run %2d: curl back to back %7.1f ms, in %d phases %7.1f ms (a bare start %.1f ms)\n", run,
+                        oneRun, phased.phaseCount(), phases, startup);
         }
     }
-    std::printf("home rows of %d collections x %d titles, median of %d runs: client %.1f ms, curl %.1f ms, "
-                "%lld requests\n",
-                kCollections, kTitlesPerRow, kRuns, median(ours), median(reference), qlonglong(requests.size()));
-    std::printf("ratio client/curl: %.2f\n", median(ours) / median(reference));
+    const double phasedReference = median(inPhases) - (phased.phaseCount() - 1) * median(startups);
+    std::printf("home rows of %d collections x %d titles, median of %d runs: client %.1f ms, %lld requests "
+                "(%lld title queries); curl back to back %.1f ms, in phases %.1f ms\n",
+                kCollections, kTitlesPerRow, kRuns, median(ours), qlonglong(requests.size()),
+                qlonglong(cacheWrite - firstTitleQuery), median(sequential), phasedReference);
+    std::printf("ratio client/curl back to back: %.2f\n", median(ours) / median(sequential));
+    std::printf("ratio client/curl in phases: %.2f\n", median(ours) / phasedReference);
     return 0;
 }

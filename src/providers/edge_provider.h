@@ -17,7 +17,8 @@ class SupabaseClient;
 // The gateway through which the catalogue is read from the hosted back end.
 // It holds the process's one back-end client, which other parts also reach
 // through it, and nothing else. Every operation awaits its queries one after
-// another and never throws: failures become the operation's failure answer
+// another, except the home rows' title queries, which go out together; none
+// throws: failures become the operation's failure answer
 // (an EdgeResponse with 404 or 500, or an empty list). Page numbers start at 1.
 class EdgeProvider : public Controller
 {
@@ -30,8 +31,9 @@ public:
     // Home rows and whole rows.
 
     // {"data": list of home rows {"id", "title", "data"}}, one per active
-    // collection with at most 30 titles each, served from the back end's
-    // shared cache while it is younger than 15 minutes.
+    // collection in the collections' order with at most 30 titles each,
+    // served from the back end's shared cache while it is younger than 15
+    // minutes. A build sends each distinct title query once, all together.
     QCoro::Task<EdgeResponse> getHome() const;
     // {"data", "collection": {"id", "name", "context"}, "pagination": {"page",
     // "limit": 50, "hasMore"}}; 404 {"error": "Collection not found"}.

@@ -7,8 +7,13 @@
 #include "backend/supabase_client.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QPointer>
 #include <QTextStream>
+#include <QUrl>
+
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -73,21 +78,62 @@ QCoro::Task<QVariantList> EdgeProvider::buildHomeRows() const
                                              .eq(QStringLiteral("active"), true)
                                              .order(QStringLiteral("order"), { .ascending = true })
                                              .rows();
-    QVariantList rows;
+    // The rows' title queries are independent: they all go out at once (as
+    // many at a time as the network manager keeps connections to the host),
+    // and rows that ask the same question (popular and latest rows of one
+    // context, say) share one request.
+    struct Row
+    {
+        QVariant id;
+        QVariant title;
+        int query = -1; // none: a row without titles
+    };
+    QList<Row> rows;
+    QHash<QUrl, int> queryOfAddress;
+    std::vector<QCoro::Task<QVariantList>> queries;
     for (const QVariant &entry : collections) {
         const QVariantMap collection = entry.toMap();
         const QVariant name = collection.value(QStringLiteral("name"));
         if (name.typeId() != QMetaType::QString)
             continue;
-        QVariantList titles;
+        Row row { collection.value(QStringLiteral("id")), name };
         if (auto query = catalogue::collectionTitles(client, collection,
-                                                     catalogue::collectionContentIds(collection)))
-            titles = co_await query->limit(homeRowTitles).rows();
-        rows.append(QVariantMap { { QStringLiteral("id"), collection.value(QStringLiteral("id")) },
-                                  { QStringLiteral("title"), name },
-                                  { QStringLiteral("data"), titles } });
+                                                     catalogue::collectionContentIds(collection))) {
+            query->limit(homeRowTitles);
+            const QUrl address = query->url();
+            row.query = queryOfAddress.value(address, -1);
+            if (row.query < 0) {
+                row.query = int(queries.size());
+                queryOfAddress.insert(address, row.query);
+                queries.push_back(query->rows()); // sent now
+            }
+        }
+        rows.append(row);
     }
-    co_return rows;
+
+    // Every query is awaited, also after one has failed, so that none is
+    // left running unowned; the first failure fails the build.
+    QList<QVariantList> answers;
+    std::exception_ptr failure;
+    for (QCoro::Task<QVariantList> &query : queries) {
+        try {
+            answers.append(co_await query);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+            answers.append(QVariantList());
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+
+    QVariantList built;
+    for (const Row &row : std::as_const(rows)) {
+        built.append(QVariantMap { { QStringLiteral("id"), row.id },
+                                   { QStringLiteral("title"), row.title },
+                                   { QStringLiteral("data"), row.query < 0 ? QVariantList() : answers.at(row.query) } });
+    }
+    co_return built;
 }
 
 QCoro::Task<EdgeResponse> EdgeProvider::getCollection(QString id, int page) const

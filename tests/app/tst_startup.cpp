@@ -1,5 +1,8 @@
 #include "app.h"
+#include "app_lifecycle_observer.h"
 #include "controllers/download_controller.h"
+#include "controllers/home_controller.h"
+#include "controllers/last_watched_controller.h"
 #include "controllers/maintenance_controller.h"
 #include "utils/constants.h"
 #include "controllers/notification_controller.h"
@@ -8,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "screens/wrapper_state.h"
 #include "services/shared_data_service.h"
 #include "startup.h"
 #include "test_folders.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestStartup : public QObject
@@ -142,6 +147,43 @@ private Q_SLOTS:
         QVERIFY(DownloadController::retryTimer() && DownloadController::retryTimer()->isActive());
         QCOMPARE(DownloadController::retryTimer()->interval(), 120 * 1000);
         registry.clear();
+    }
+
+    // The viewing lists are read before the home rows, whose controller
+    // watches the registered recently watched list; choosing the home tab
+    // and resuming the application ask for the rows, here served fresh
+    // from the store.
+    void firstPassRegistersTheHomeRowsAfterTheViewingLists()
+    {
+        KeyValueStore store(testsupport::testDataDir() + QStringLiteral("/home-kv.sqlite"));
+        QVERIFY(store.open());
+        KeyValueStore::setInstance(&store);
+        QVERIFY(store.write(QStringLiteral("last_watched"), QVariantList { QVariantMap { { "id", 4 } } }));
+        QVERIFY(store.write(HomeController::kRowsKey, QVariantList { QVariantMap { { "id", 1 } } }));
+        QVERIFY(store.write(HomeController::kSavedKey, QDateTime::currentMSecsSinceEpoch()));
+        Registry &registry = Registry::global();
+        registry.clear();
+        registerStartupControllers(nullptr);
+
+        LastWatchedController *lastWatched = registry.find<LastWatchedController>();
+        HomeController *home = registry.find<HomeController>();
+        QCOMPARE(lastWatched->lastWatched().size(), 1);
+        QCOMPARE(home->rows().size(), 2);
+        lastWatched->addBookmark({ { "id", 5 } });
+        QVERIFY(home->recentlyWatchedTimer().isActive());
+
+        QSignalSpy asked(home, &HomeController::rowsChanged);
+        WrapperState shell;
+        shell.onTabTapped(3);
+        QCOMPARE(asked.count(), 0);
+        shell.onTabTapped(0);
+        QCOMPARE(asked.count(), 1);
+        AppWithLifecycleObserverState::refreshCachesOnAppResume();
+        QCOMPARE(asked.count(), 2);
+
+        registry.clear();
+        AppWithLifecycleObserverState::refreshCachesOnAppResume(); // nothing registered: skipped
+        KeyValueStore::setInstance(nullptr);
     }
 
     void handedOverDataReplacesTheOldEntirely()
