@@ -2,9 +2,11 @@
 
 #include "db/value_codec.h"
 #include "rest/matching.h"
+#include "rest/request_limits.h"
 #include "rest/rest_error.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace localbackend {
 
@@ -165,6 +167,20 @@ bool isTextual(ColumnType type)
         || type == ColumnType::Timestamptz;
 }
 
+// A search text whose parentheses nest deeper than any query needs is
+// refused before it reaches the query parser.
+void refuseDeepGroups(const QString &text)
+{
+    int depth = 0;
+    for (const QChar ch : text) {
+        if (ch == u'(' && ++depth > limits::kMaxLogicDepth)
+            throw RestError::parse(QStringLiteral("search groups nested deeper than %1 levels").arg(limits::kMaxLogicDepth),
+                                   QStringLiteral("\"failed to parse filter (%1)\"").arg(text.left(200)));
+        if (ch == u')' && depth > 0)
+            --depth;
+    }
+}
+
 Condition compileColumn(const ColumnDef &column, const OpExpr &expr)
 {
     Condition c;
@@ -224,6 +240,7 @@ Condition compileColumn(const ColumnDef &column, const OpExpr &expr)
     case FilterOp::Wfts:
         if (column.type != ColumnType::Text)
             throw operatorMissing(column, QStringLiteral("@@"));
+        refuseDeepGroups(expr.value);
         c.textQuery = TextSearchQuery::parse(textSyntax(expr.op), expr.value, expr.language);
         break;
     }
@@ -267,10 +284,28 @@ Condition compileTree(const ReadNode &node, const LogicNode &tree)
 
 qint64 parseCount(const QString &value, const QString &what)
 {
+    static const QRegularExpression integer(QStringLiteral(R"(^\s*(-?)\d+\s*$)"));
+    const QRegularExpressionMatch m = integer.match(value);
+    if (!m.hasMatch())
+        throw RestError::parse(QStringLiteral("unexpected \"%1\" expecting digit").arg(value),
+                               QStringLiteral("\"failed to parse %1 (%2)\" (line 1, column 1)").arg(what, value));
     bool ok = false;
     const qint64 n = value.trimmed().toLongLong(&ok);
-    if (!ok || n < 0)
-        throw RestError::parse(QStringLiteral("unexpected \"%1\" expecting digit").arg(value),
+    if (!ok) {
+        RestError e;
+        e.code = QStringLiteral("22003");
+        e.message = QStringLiteral("bigint out of range");
+        throw e;
+    }
+    if (n < 0 && what == QStringLiteral("limit")) {
+        RestError e;
+        e.code = QStringLiteral("PGRST103");
+        e.message = QStringLiteral("Requested range not satisfiable");
+        e.details = QStringLiteral("Limit should be greater than or equal to zero.");
+        throw e;
+    }
+    if (n < 0)
+        throw RestError::parse(QStringLiteral("unexpected \"-\" expecting digit"),
                                QStringLiteral("\"failed to parse %1 (%2)\" (line 1, column 1)").arg(what, value));
     return n;
 }

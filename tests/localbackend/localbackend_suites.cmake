@@ -16,3 +16,7 @@ rudaviz_add_test(localbackend_files STANDALONE TIMEOUT 60
 rudaviz_add_test(localbackend_seed STANDALONE TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_seed_and_restart.cpp ${localbackend_test_helpers}
   LIBS Qt6::Gui)
+# Parts tested in-process, linking the server's library.
+rudaviz_add_test(localbackend_password_hash STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_password_hash.cpp
+  LIBS localbackend_core)
