@@ -20,3 +20,6 @@ rudaviz_add_test(localbackend_seed STANDALONE TIMEOUT 60
 rudaviz_add_test(localbackend_password_hash STANDALONE TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_password_hash.cpp
   LIBS localbackend_core)
+rudaviz_add_test(localbackend_hostile STANDALONE TIMEOUT 240
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hostile_requests.cpp ${localbackend_test_helpers}
+  LIBS Qt6::WebSockets)

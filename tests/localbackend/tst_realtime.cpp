@@ -271,6 +271,22 @@ private slots:
         QCOMPARE(bob.countAfterBarrier(QStringLiteral("postgres_changes")), 0);
     }
 
+    void channelsPerSocketAreCapped()
+    {
+        PhoenixClient many;
+        QVERIFY(many.open(backend.baseUrl(), backend.anonKey()));
+        for (int i = 0; i < 100; ++i)
+            many.join(QStringLiteral("realtime:c%1").arg(i), {binding(QStringLiteral("channelmessages"))}, annToken);
+        const QString extra = many.join(QStringLiteral("realtime:one-too-many"), {binding(QStringLiteral("channelmessages"))}, annToken);
+        const QJsonObject refused = many.reply(extra);
+        QCOMPARE(refused[QStringLiteral("payload")][QStringLiteral("status")].toString(), QStringLiteral("error"));
+        QCOMPARE(refused[QStringLiteral("payload")][QStringLiteral("response")][QStringLiteral("reason")].toString(),
+                 QStringLiteral("Too many channels"));
+        // Joining a topic it holds replaces that channel.
+        const QJsonObject again = many.reply(many.join(QStringLiteral("realtime:c7"), {binding(QStringLiteral("channelmessages"))}, annToken));
+        QCOMPARE(again[QStringLiteral("payload")][QStringLiteral("status")].toString(), QStringLiteral("ok"));
+    }
+
     void announcementsNeedASignedInSubscriber()
     {
         joinOk(bob, QStringLiteral("realtime:channel"), {binding(QStringLiteral("channelmessages"), QStringLiteral("INSERT"))}, bobToken);
