@@ -1,5 +1,7 @@
 #include "access/access_rules.h"
 
+#include "access/support_accounts.h"
+
 #include <QSet>
 
 namespace localbackend::access {
@@ -42,9 +44,9 @@ bool inConversation(const QJsonObject &message, const QString &email)
     const QString sender = text(message, "sender_email");
     if (sender == email || text(message, "receiver_email") == email)
         return true;
-    const bool supportSide = sender.contains(QStringLiteral("admin"))
-        || sender.contains(QStringLiteral("support")) || sender.contains(QStringLiteral("team"));
-    if (!supportSide)
+    // The support side is an account the service key marked, not an
+    // address that happens to contain a word.
+    if (!SupportAccounts::instance().contains(text(message, "sender_id")))
         return false;
     const QString body = text(message, "message");
     return body.contains(QStringLiteral("[To: %1]").arg(local)) || body.contains(u'@' + email)
@@ -95,9 +97,15 @@ bool canInsert(const Claims &claims, const TableDef &table, const QJsonObject &r
         return true;
     if (table.name == QStringLiteral("collections_cache"))
         return isHomeCacheRow(row);
-    if (table.name == QStringLiteral("messages"))
-        return claims.isSignedIn() && text(row, "sender_id") == claims.userId
-            && text(row, "sender_email") == claims.email;
+    if (table.name == QStringLiteral("messages")) {
+        if (!claims.isSignedIn() || text(row, "sender_id") != claims.userId
+            || text(row, "sender_email") != claims.email)
+            return false;
+        // Only the support desk writes rows addressed to someone else.
+        const QString receiver = text(row, "receiver_email");
+        return receiver.isEmpty() || receiver == claims.email
+            || SupportAccounts::instance().contains(claims.userId);
+    }
     return false;
 }
 

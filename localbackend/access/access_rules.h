@@ -18,8 +18,9 @@ enum class Command { Select, Insert, Update, Delete };
 // - The home cache row (id 1, key "home") may be written by everyone.
 // - `profiles`: a user reads their own row.
 // - `messages`: a user reads their conversation (own rows, rows addressed to
-//   them, and support-side rows that mark them), inserts rows only as
-//   themselves and deletes only rows they sent.
+//   them, and rows from support desk accounts that mark them), inserts rows
+//   only as themselves (addressed to someone else only from a support desk
+//   account) and deletes only rows they sent.
 // - `channelmessages`, `notifications`: readable by signed-in users.
 namespace access {
 

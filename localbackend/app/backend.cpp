@@ -1,6 +1,8 @@
 #include "app/backend.h"
 
+#include "access/support_accounts.h"
 #include "app/origin_rewriter.h"
+#include "auth/auth_store.h"
 #include "seed/seeder.h"
 
 #include <QDir>
@@ -34,6 +36,7 @@ bool Backend::start(QString *error)
         return false;
     if (!m_database.open(m_options.dataDir + QStringLiteral("/backend.sqlite"), error))
         return false;
+    access::SupportAccounts::instance().reset(AuthStore(m_database.connection()).supportAccountIds());
 
     m_gateway = std::make_unique<Gateway>(m_keys);
     m_rest = std::make_unique<RestService>(m_database, m_feed, *m_gateway);
@@ -95,10 +98,11 @@ void Backend::route(HttpExchange &exchange)
 {
     const QString path = exchange.path();
     const auto after = [&path](const char *prefix) { return path.mid(int(qstrlen(prefix))); };
+    // Queries and password checks may take long: they run on the workers.
     if (path.startsWith(QStringLiteral("/rest/v1/")))
-        m_rest->handle(exchange, after("/rest/v1/"));
+        m_workers.run(exchange, [this, sub = after("/rest/v1/")](HttpExchange &e) { m_rest->handle(e, sub); });
     else if (path.startsWith(QStringLiteral("/auth/v1/")))
-        m_auth->handle(exchange, after("/auth/v1/"));
+        m_workers.run(exchange, [this, sub = after("/auth/v1/")](HttpExchange &e) { m_auth->handle(e, sub); });
     else if (path.startsWith(QStringLiteral("/storage/v1/")))
         m_storage->handle(exchange, after("/storage/v1/"));
     else if (path.startsWith(QStringLiteral("/functions/v1/")))

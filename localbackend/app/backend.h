@@ -11,6 +11,7 @@
 #include "http/gateway.h"
 #include "http/http_server.h"
 #include "http/request_counter.h"
+#include "http/worker_pool.h"
 #include "media/media_server.h"
 #include "realtime/realtime_server.h"
 #include "rest/rest_service.h"
@@ -57,6 +58,9 @@ private:
     QString m_mainOrigin;
     QString m_mediaOrigin;
     QString m_demoEmail;
+    // Last, so that it is the first to go: running requests finish while
+    // the services they use still exist.
+    WorkerPool m_workers;
 };
 
 } // namespace localbackend

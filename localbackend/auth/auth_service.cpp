@@ -1,5 +1,6 @@
 #include "auth/auth_service.h"
 
+#include "access/support_accounts.h"
 #include "core/jwt.h"
 #include "core/password_hash.h"
 #include "db/table_store.h"
@@ -74,6 +75,8 @@ void AuthService::handle(HttpExchange &exchange, const QString &subPath)
         updateUser(exchange, parseBody(exchange));
     else if (subPath == QStringLiteral("logout") && method == "POST")
         logout(exchange);
+    else if (subPath.startsWith(QStringLiteral("admin/users/")) && method == "PUT")
+        adminUpdateUser(exchange, subPath.mid(12), parseBody(exchange));
     else if (subPath == QStringLiteral("settings") && method == "GET")
         exchange.respondJson(200, QJsonObject{{QStringLiteral("external"), QJsonObject{{QStringLiteral("email"), true}}},
                                               {QStringLiteral("disable_signup"), false},
@@ -83,15 +86,16 @@ void AuthService::handle(HttpExchange &exchange, const QString &subPath)
 }
 
 bool AuthService::createAccount(const QString &email, const QString &password, const QJsonObject &metadata,
-                                AuthUser *user, QString *error)
+                                AuthUser *user, QString *error, const QJsonObject &appMetadata)
 {
+    const QString passwordHash = hashPassword(password);
     AuthStore store(m_database.connection());
+    Transaction transaction(m_database.connection());
     if (store.userByEmail(email)) {
         *error = QStringLiteral("User already registered");
         return false;
     }
-    Transaction transaction(m_database.connection());
-    *user = store.createUser(email, hashPassword(password), metadata);
+    *user = store.createUser(email, passwordHash, metadata, appMetadata);
     const QJsonValue name = metadata.value(QStringLiteral("name"));
     TableStore(m_database.connection())
         .insert(*Schema::instance().table(QStringLiteral("profiles")),
@@ -101,7 +105,39 @@ bool AuthService::createAccount(const QString &email, const QString &password, c
                             {QStringLiteral("created_at"), user->createdAt},
                             {QStringLiteral("updated_at"), user->createdAt}});
     transaction.commit();
+    access::SupportAccounts::instance().mark(user->id, access::isSupportMetadata(appMetadata));
     return true;
+}
+
+void AuthService::adminUpdateUser(HttpExchange &exchange, const QString &userId, const QJsonObject &body)
+{
+    const Gateway::Bearer bearer = m_gateway.bearer(exchange);
+    if (bearer.status != Gateway::Bearer::Status::Valid || !bearer.claims.isService())
+        return fail(exchange, 403, QStringLiteral("not_admin"), QStringLiteral("User not allowed"));
+    AuthStore store(m_database.connection());
+    std::optional<AuthUser> user = store.userById(userId);
+    if (!user)
+        return fail(exchange, 404, QStringLiteral("user_not_found"), QStringLiteral("User not found"));
+    // App metadata merges shallowly; a key set to null is removed.
+    const QJsonObject data = body.value(QStringLiteral("app_metadata")).toObject();
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (it.value().isNull())
+            user->appMetadata.remove(it.key());
+        else
+            user->appMetadata.insert(it.key(), it.value());
+    }
+    user->updatedAt = timestamp::nowText();
+    store.saveUser(*user);
+    access::SupportAccounts::instance().mark(user->id, access::isSupportMetadata(user->appMetadata));
+    exchange.respondJson(200, userJson(*user));
+}
+
+QJsonObject AuthService::appMetadata(const AuthUser &user)
+{
+    QJsonObject metadata = user.appMetadata;
+    metadata.insert(QStringLiteral("provider"), QStringLiteral("email"));
+    metadata.insert(QStringLiteral("providers"), QJsonArray{QStringLiteral("email")});
+    return metadata;
 }
 
 void AuthService::signUp(HttpExchange &exchange, const QJsonObject &body)
@@ -283,8 +319,7 @@ QJsonObject AuthService::userJson(const AuthUser &user) const
         {QStringLiteral("email_confirmed_at"), user.createdAt},
         {QStringLiteral("confirmed_at"), user.createdAt},
         {QStringLiteral("last_sign_in_at"), user.lastSignInAt.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(user.lastSignInAt)},
-        {QStringLiteral("app_metadata"), QJsonObject{{QStringLiteral("provider"), QStringLiteral("email")},
-                                                     {QStringLiteral("providers"), QJsonArray{QStringLiteral("email")}}}},
+        {QStringLiteral("app_metadata"), appMetadata(user)},
         {QStringLiteral("user_metadata"), user.userMetadata},
         {QStringLiteral("identities"), QJsonArray{identity}},
         {QStringLiteral("created_at"), user.createdAt},
@@ -305,8 +340,7 @@ QJsonObject AuthService::session(const AuthUser &user, const QString &sessionId)
         {QStringLiteral("iat"), now},
         {QStringLiteral("email"), user.email},
         {QStringLiteral("phone"), QString()},
-        {QStringLiteral("app_metadata"), QJsonObject{{QStringLiteral("provider"), QStringLiteral("email")},
-                                                     {QStringLiteral("providers"), QJsonArray{QStringLiteral("email")}}}},
+        {QStringLiteral("app_metadata"), appMetadata(user)},
         {QStringLiteral("user_metadata"), user.userMetadata},
         {QStringLiteral("role"), QStringLiteral("authenticated")},
         {QStringLiteral("aal"), QStringLiteral("aal1")},

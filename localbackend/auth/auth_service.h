@@ -10,7 +10,8 @@
 namespace localbackend {
 
 // The auth service under /auth/v1, answering as GoTrue does with e-mail
-// auto-confirmation: sign-up, password and refresh grants, the user, logout.
+// auto-confirmation: sign-up, password and refresh grants, the user, logout,
+// and the admin update of an account's app metadata (service key only).
 class AuthService {
 public:
     AuthService(Database &database, const Gateway &gateway, int accessTokenSeconds)
@@ -22,7 +23,7 @@ public:
     // Creates an account and its `profiles` row, as the project's trigger does.
     // Returns false with the reason when the e-mail is taken.
     bool createAccount(const QString &email, const QString &password, const QJsonObject &metadata,
-                       AuthUser *user, QString *error);
+                       AuthUser *user, QString *error, const QJsonObject &appMetadata = {});
 
 private:
     void signUp(HttpExchange &exchange, const QJsonObject &body);
@@ -30,6 +31,9 @@ private:
     void getUser(HttpExchange &exchange);
     void updateUser(HttpExchange &exchange, const QJsonObject &body);
     void logout(HttpExchange &exchange);
+    // The admin interface's user update, for the service key: app metadata.
+    void adminUpdateUser(HttpExchange &exchange, const QString &userId, const QJsonObject &body);
+    static QJsonObject appMetadata(const AuthUser &user);
 
     // The signed-in user of the bearer token, or answers the error itself.
     bool currentUser(HttpExchange &exchange, AuthUser *user, QString *sessionId);

@@ -1,5 +1,6 @@
 #include "auth/auth_store.h"
 
+#include "access/support_accounts.h"
 #include "core/crypto.h"
 #include "db/timestamp.h"
 
@@ -36,7 +37,7 @@ std::optional<AuthUser> AuthStore::userWhere(const QString &column, const QStrin
     QSqlQuery query(m_db);
     // The column comes from the two callers below, never from a request.
     query.prepare(QStringLiteral("SELECT id, email, password_hash, user_metadata, created_at, "
-                                 "updated_at, last_sign_in_at FROM auth_users WHERE %1 = ?")
+                                 "updated_at, last_sign_in_at, app_metadata FROM auth_users WHERE %1 = ?")
                       .arg(column));
     query.addBindValue(value);
     exec(query);
@@ -50,6 +51,7 @@ std::optional<AuthUser> AuthStore::userWhere(const QString &column, const QStrin
     user.createdAt = query.value(4).toString();
     user.updatedAt = query.value(5).toString();
     user.lastSignInAt = query.value(6).toString();
+    user.appMetadata = QJsonDocument::fromJson(query.value(7).toString().toUtf8()).object();
     return user;
 }
 
@@ -63,19 +65,21 @@ std::optional<AuthUser> AuthStore::userById(const QString &id) const
     return userWhere(QStringLiteral("id"), id);
 }
 
-AuthUser AuthStore::createUser(const QString &email, const QString &passwordHash, const QJsonObject &metadata)
+AuthUser AuthStore::createUser(const QString &email, const QString &passwordHash, const QJsonObject &metadata,
+                              const QJsonObject &appMetadata)
 {
     AuthUser user;
     user.id = newUuid();
     user.email = email;
     user.passwordHash = passwordHash;
     user.userMetadata = metadata;
+    user.appMetadata = appMetadata;
     user.createdAt = user.updatedAt = timestamp::nowText();
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("INSERT INTO auth_users (id, email, password_hash, user_metadata, "
-                                 "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)"));
+                                 "created_at, updated_at, app_metadata) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (const QString &v : {user.id, user.email, user.passwordHash, metadataText(metadata),
-                             user.createdAt, user.updatedAt})
+                             user.createdAt, user.updatedAt, metadataText(appMetadata)})
         query.addBindValue(v);
     exec(query);
     return user;
@@ -85,11 +89,24 @@ void AuthStore::saveUser(const AuthUser &user)
 {
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("UPDATE auth_users SET email = ?, password_hash = ?, user_metadata = ?, "
-                                 "updated_at = ?, last_sign_in_at = ? WHERE id = ?"));
+                                 "updated_at = ?, last_sign_in_at = ?, app_metadata = ? WHERE id = ?"));
     for (const QString &v : {user.email, user.passwordHash, metadataText(user.userMetadata),
-                             user.updatedAt, user.lastSignInAt, user.id})
+                             user.updatedAt, user.lastSignInAt, metadataText(user.appMetadata), user.id})
         query.addBindValue(v);
     exec(query);
+}
+
+QSet<QString> AuthStore::supportAccountIds() const
+{
+    QSqlQuery query(m_db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT id, app_metadata FROM auth_users"));
+    exec(query);
+    QSet<QString> ids;
+    while (query.next())
+        if (access::isSupportMetadata(QJsonDocument::fromJson(query.value(1).toString().toUtf8()).object()))
+            ids.insert(query.value(0).toString());
+    return ids;
 }
 
 QString AuthStore::createSession(const QString &userId)

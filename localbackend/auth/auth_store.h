@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -13,6 +14,7 @@ struct AuthUser {
     QString email;
     QString passwordHash;
     QJsonObject userMetadata;
+    QJsonObject appMetadata;     // set by the service key only
     QString createdAt;
     QString updatedAt;
     QString lastSignInAt;
@@ -26,8 +28,11 @@ public:
 
     std::optional<AuthUser> userByEmail(const QString &email) const;
     std::optional<AuthUser> userById(const QString &id) const;
-    AuthUser createUser(const QString &email, const QString &passwordHash, const QJsonObject &metadata);
+    AuthUser createUser(const QString &email, const QString &passwordHash, const QJsonObject &metadata,
+                        const QJsonObject &appMetadata = {});
     void saveUser(const AuthUser &user);
+    // The ids of the accounts marked as the support desk.
+    QSet<QString> supportAccountIds() const;
 
     QString createSession(const QString &userId);
     bool sessionActive(const QString &sessionId) const;

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QUuid>
 
 namespace localbackend {
 
@@ -47,12 +48,8 @@ QString randomToken(int bytes)
 
 QString newUuid()
 {
-    QByteArray b = randomBytes(16);
-    b[6] = static_cast<char>((b[6] & 0x0f) | 0x40); // version 4
-    b[8] = static_cast<char>((b[8] & 0x3f) | 0x80); // RFC 4122 variant
-    const QString hex = QString::fromLatin1(b.toHex());
-    return hex.mid(0, 8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4)
-        + u'-' + hex.mid(20, 12);
+    // Version 4, from the system's random source.
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 QByteArray sha256(const QByteArray &data)

@@ -2,7 +2,7 @@
 
 #include "core/crypto.h"
 
-#include <QMessageAuthenticationCode>
+#include <QPasswordDigestor>
 #include <QStringList>
 
 namespace localbackend {
@@ -16,39 +16,13 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
-QByteArray bigEndian32(quint32 value)
-{
-    QByteArray out(4, Qt::Uninitialized);
-    out[0] = static_cast<char>(value >> 24);
-    out[1] = static_cast<char>(value >> 16);
-    out[2] = static_cast<char>(value >> 8);
-    out[3] = static_cast<char>(value);
-    return out;
-}
-
 } // namespace
 
 QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations,
                         int length)
 {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray derived;
-    for (quint32 block = 1; derived.size() < length; ++block) {
-        mac.reset();
-        mac.addData(salt);
-        mac.addData(bigEndian32(block));
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (int j = 0; j < t.size(); ++j)
-                t[j] = static_cast<char>(t[j] ^ u[j]);
-        }
-        derived += t;
-    }
-    return derived.left(length);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
+                                              quint64(length));
 }
 
 QString hashPassword(const QString &password)
@@ -70,7 +44,7 @@ bool verifyPassword(const QString &password, const QString &stored)
     const int iterations = parts[1].toInt(&ok);
     QByteArray salt, expected;
     if (!ok || iterations < 1 || !base64UrlDecode(parts[2].toLatin1(), &salt)
-        || !base64UrlDecode(parts[3].toLatin1(), &expected))
+        || !base64UrlDecode(parts[3].toLatin1(), &expected) || expected.isEmpty())
         return false;
     const QByteArray actual = pbkdf2Sha256(password.toUtf8(), salt, iterations, expected.size());
     return constantTimeEquals(actual, expected);

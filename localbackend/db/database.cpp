@@ -2,9 +2,11 @@
 
 #include "db/schema.h"
 
+#include <QRecursiveMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -44,7 +46,7 @@ const char *const kInternalTables[] = {
     "CREATE TABLE IF NOT EXISTS backend_meta (key TEXT PRIMARY KEY, value TEXT)",
     "CREATE TABLE IF NOT EXISTS auth_users (id TEXT PRIMARY KEY, email TEXT UNIQUE NOT NULL,"
     " password_hash TEXT NOT NULL, user_metadata TEXT NOT NULL, created_at TEXT NOT NULL,"
-    " updated_at TEXT NOT NULL, last_sign_in_at TEXT)",
+    " updated_at TEXT NOT NULL, last_sign_in_at TEXT, app_metadata TEXT NOT NULL DEFAULT '{}')",
     "CREATE TABLE IF NOT EXISTS auth_sessions (id TEXT PRIMARY KEY, user_id TEXT NOT NULL,"
     " created_at TEXT NOT NULL, revoked INTEGER NOT NULL DEFAULT 0)",
     "CREATE TABLE IF NOT EXISTS auth_refresh_tokens (token_hash TEXT PRIMARY KEY,"
@@ -55,6 +57,23 @@ const char *const kInternalTables[] = {
     " UNIQUE (bucket, name))",
 };
 
+// Waits for another connection's write instead of failing at once.
+const QString kConnectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+const QString kMainConnection = QStringLiteral("localbackend");
+
+QRecursiveMutex &writeLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+void exec(QSqlDatabase db, const QString &statement)
+{
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        throw std::runtime_error(query.lastError().text().toStdString());
+}
+
 } // namespace
 
 QString quoteIdentifier(const QString &name)
@@ -64,8 +83,10 @@ QString quoteIdentifier(const QString &name)
 
 bool Database::open(const QString &path, QString *error)
 {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("localbackend"));
+    m_owner = QThread::currentThread();
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kMainConnection);
     m_db.setDatabaseName(path);
+    m_db.setConnectOptions(kConnectOptions);
     if (!m_db.open()) {
         *error = m_db.lastError().text();
         return false;
@@ -85,6 +106,16 @@ bool Database::createTables(QString *error)
             *error = query.lastError().text();
             return false;
         }
+        // Unique columns are checked on every write: look them up by index.
+        for (const QString &column : table.uniqueColumns) {
+            const QString index = QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                      .arg(quoteIdentifier(table.name + u'_' + column + QStringLiteral("_idx")),
+                                           quoteIdentifier(table.name), quoteIdentifier(column));
+            if (!query.exec(index)) {
+                *error = query.lastError().text();
+                return false;
+            }
+        }
     }
     for (const char *statement : kInternalTables) {
         if (!query.exec(QString::fromLatin1(statement))) {
@@ -92,8 +123,35 @@ bool Database::createTables(QString *error)
             return false;
         }
     }
+    // Folders made before accounts had app metadata gain the column.
+    bool hasAppMetadata = false;
+    query.exec(QStringLiteral("PRAGMA table_info(auth_users)"));
+    while (query.next())
+        hasAppMetadata = hasAppMetadata || query.value(1).toString() == QStringLiteral("app_metadata");
+    if (!hasAppMetadata
+        && !query.exec(QStringLiteral("ALTER TABLE auth_users ADD COLUMN app_metadata TEXT NOT NULL DEFAULT '{}'"))) {
+        *error = query.lastError().text();
+        return false;
+    }
     transaction.commit();
     return true;
+}
+
+QSqlDatabase Database::connection() const
+{
+    if (QThread::currentThread() == m_owner)
+        return m_db;
+    const QString name = QStringLiteral("localbackend-%1").arg(quintptr(QThread::currentThread()), 0, 16);
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase db = QSqlDatabase::cloneDatabase(kMainConnection, name);
+    db.setConnectOptions(kConnectOptions);
+    if (!db.open())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    exec(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // The thread ends with the process (the worker pool keeps its threads),
+    // so the connection is never removed.
+    return db;
 }
 
 QString Database::meta(const QString &key) const
@@ -118,15 +176,21 @@ void Database::setMeta(const QString &key, const QString &value)
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)
 {
-    m_open = m_db.transaction();
-    if (!m_open)
-        throw std::runtime_error(m_db.lastError().text().toStdString());
+    writeLock().lock();
+    try {
+        exec(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        writeLock().unlock();
+        throw;
+    }
+    m_open = true;
 }
 
 Transaction::~Transaction()
 {
     if (m_open)
         m_db.rollback();
+    writeLock().unlock();
 }
 
 void Transaction::commit()

@@ -70,6 +70,23 @@ std::optional<QJsonObject> TableStore::readByKey(const TableDef &table, const QJ
     return rowFrom(table, query.record());
 }
 
+bool TableStore::otherRowHolds(const TableDef &table, const QString &column, const QJsonValue &value,
+                               const QJsonValue &exceptKey) const
+{
+    const ColumnDef &def = *table.column(column);
+    QSqlQuery query(m_db);
+    QString statement = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                            .arg(quoteIdentifier(table.name), quoteIdentifier(column));
+    if (!exceptKey.isUndefined())
+        statement += QStringLiteral(" AND %1 <> ?").arg(quoteIdentifier(table.primaryKey));
+    query.prepare(statement + QStringLiteral(" LIMIT 1"));
+    query.addBindValue(values::toSql(value, def.type));
+    if (!exceptKey.isUndefined())
+        query.addBindValue(values::toSql(exceptKey, keyColumn(table).type));
+    exec(query);
+    return query.next();
+}
+
 QJsonObject TableStore::insert(const TableDef &table, const QJsonObject &row)
 {
     QStringList names, marks;

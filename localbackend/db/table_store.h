@@ -18,6 +18,10 @@ public:
 
     QList<QJsonObject> readAll(const TableDef &table) const;
     std::optional<QJsonObject> readByKey(const TableDef &table, const QJsonValue &key) const;
+    // Whether a row other than the one with `exceptKey` (undefined: none)
+    // holds `value` in `column`.
+    bool otherRowHolds(const TableDef &table, const QString &column, const QJsonValue &value,
+                       const QJsonValue &exceptKey) const;
     // Returns the stored row (with the key the database assigned).
     QJsonObject insert(const TableDef &table, const QJsonObject &row);
     void update(const TableDef &table, const QJsonValue &key, const QJsonObject &changes);

@@ -24,6 +24,24 @@ RestError invalid(ColumnType type, const QString &text)
     return RestError::invalidInput(postgresDisplayTypeName(type), text);
 }
 
+// Postgres tells a number that does not fit from text that is no number.
+RestError outOfRange(ColumnType type, const QString &text)
+{
+    RestError e;
+    e.code = QStringLiteral("22003");
+    e.message = type == ColumnType::Int8
+        ? QStringLiteral("value \"%1\" is out of range for type bigint").arg(text)
+        : QStringLiteral("\"%1\" is out of range for type double precision").arg(text);
+    return e;
+}
+
+bool looksNumeric(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    return number.match(text).hasMatch();
+}
+
 std::optional<bool> parseBool(const QString &text)
 {
     const QString t = text.trimmed().toLower();
@@ -179,15 +197,17 @@ QJsonValue fromLiteral(const QString &text, const ColumnDef &column)
     case ColumnType::Int8: {
         bool ok = false;
         const qlonglong n = text.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw invalid(column.type, text);
+        if (!ok) {
+            static const QRegularExpression integer(QStringLiteral(R"(^\s*[+-]?\d+\s*$)"));
+            throw integer.match(text).hasMatch() ? outOfRange(column.type, text) : invalid(column.type, text);
+        }
         return QJsonValue(static_cast<qint64>(n));
     }
     case ColumnType::Float8: {
         bool ok = false;
         const double d = text.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            throw invalid(column.type, text);
+            throw looksNumeric(text) ? outOfRange(column.type, text) : invalid(column.type, text);
         return d;
     }
     case ColumnType::Bool: {
@@ -245,6 +265,9 @@ QJsonValue fromBody(const QJsonValue &value, const ColumnDef &column)
         const double d = value.toDouble();
         if (!value.isDouble() || std::floor(d) != d)
             throw invalid(column.type, jsonText(value));
+        // 2^63 and beyond do not fit (and must not reach the conversion).
+        if (!(std::fabs(d) < 9223372036854775808.0))
+            throw outOfRange(column.type, jsonText(value));
         return QJsonValue(value.toInteger(static_cast<qint64>(d)));
     }
     case ColumnType::Float8:

@@ -2,6 +2,7 @@
 
 #include "http/byte_range.h"
 #include "http/file_streamer.h"
+#include "http/zero_copy_sender.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -78,6 +79,11 @@ void serveFile(HttpExchange &exchange, const QString &path, const QByteArray &co
     if (exchange.isHead() || length == 0) {
         if (close && exchange.socket())
             exchange.socket()->disconnectFromHost();
+        return;
+    }
+    const bool throttled = bytesPerSecond && bytesPerSecond() > 0;
+    if (!throttled && dropAfter == 0) {
+        ZeroCopySender::start(exchange.socket(), std::move(file), range.first, length, close);
         return;
     }
     FileStreamer::Limits limits;

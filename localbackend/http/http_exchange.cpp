@@ -1,9 +1,11 @@
 #include "http/http_exchange.h"
 
+#include <QCoreApplication>
 #include <QHttpServerRequest>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 
 namespace localbackend {
 
@@ -91,11 +93,8 @@ QByteArray HttpExchange::jsonBytes(const QJsonValue &json)
     return wrapped.mid(1, wrapped.size() - 2);
 }
 
-void HttpExchange::respondHeadersOnly(int status, const HeaderList &headers, qint64 contentLength)
+QByteArray HttpExchange::head(int status, const HeaderList &headers, qint64 contentLength) const
 {
-    if (!m_socket || m_responded)
-        return;
-    m_responded = true;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     for (const auto &[name, value] : headers)
         head += name + ": " + value + "\r\n";
@@ -104,19 +103,47 @@ void HttpExchange::respondHeadersOnly(int status, const HeaderList &headers, qin
     if (!m_keepAlive)
         head += "Connection: close\r\n";
     head += "\r\n";
-    m_socket->write(head);
+    return head;
+}
+
+void HttpExchange::respondHeadersOnly(int status, const HeaderList &headers, qint64 contentLength)
+{
+    if (!m_socket || m_responded)
+        return;
+    m_responded = true;
+    m_socket->write(head(status, headers, contentLength));
 }
 
 void HttpExchange::respond(int status, const HeaderList &headers, const QByteArray &body)
 {
-    if (!m_socket || m_responded)
+    if (m_responded)
         return;
+    m_responded = true;
     const bool noBody = status == 204 || status == 304;
-    respondHeadersOnly(status, headers, noBody ? -1 : body.size());
+    // One write per answer: a head sent apart from its body waits for the
+    // peer's delayed acknowledgement before the body may follow.
+    QByteArray answer = head(status, headers, noBody ? -1 : body.size());
     if (!isHead() && !noBody)
-        m_socket->write(body);
-    if (!m_keepAlive)
-        m_socket->disconnectFromHost();
+        answer += body;
+    deliver(m_socket, std::move(answer), !m_keepAlive);
+}
+
+void HttpExchange::deliver(QPointer<QTcpSocket> socket, QByteArray answer, bool close)
+{
+    const auto write = [socket, answer = std::move(answer), close] {
+        if (!socket)
+            return;
+        socket->write(answer);
+        if (close)
+            socket->disconnectFromHost();
+    };
+    // Sockets belong to the thread that accepted them; answers computed on a
+    // worker are handed back to it.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        write();
+    else
+        QMetaObject::invokeMethod(app, write, Qt::QueuedConnection);
 }
 
 void HttpExchange::respondJson(int status, const QJsonValue &json, HeaderList headers)

@@ -17,6 +17,8 @@ using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 // One request and the means to answer it on its connection. Responses are
 // written by hand so handlers control every header and can stream bodies.
+// `respond` may be called from any thread; streaming answers
+// (`respondHeadersOnly`) only from the thread that owns the socket.
 class HttpExchange {
 public:
     HttpExchange(const QHttpServerRequest &request, QTcpSocket *socket);
@@ -39,6 +41,9 @@ public:
     static QByteArray jsonBytes(const QJsonValue &json);
 
 private:
+    QByteArray head(int status, const HeaderList &headers, qint64 contentLength) const;
+    static void deliver(QPointer<QTcpSocket> socket, QByteArray answer, bool close);
+
     QByteArray m_method;
     QString m_path;
     QueryPairs m_query;

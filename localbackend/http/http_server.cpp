@@ -26,6 +26,11 @@ bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     // accepted here without an answer.
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
         return true;
+    if (!socket->property("lowDelay").toBool()) {
+        // Small answers leave at once instead of waiting to be coalesced.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket->setProperty("lowDelay", true);
+    }
     HttpExchange exchange(request, socket);
     if (m_counter && !exchange.path().startsWith(QStringLiteral("/admin/")))
         m_counter->count(exchange.path());

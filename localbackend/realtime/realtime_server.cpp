@@ -15,6 +15,7 @@ namespace localbackend {
 namespace {
 
 constexpr int kSilenceLimitMs = 60000;
+constexpr std::size_t kMaxChannelsPerSocket = 100;
 const QString kRealtimePath = QStringLiteral("/realtime/v1/websocket");
 
 qint64 bindingId(const QJsonObject &binding)
@@ -187,6 +188,12 @@ void RealtimeServer::join(Connection *connection, const PhoenixMessage &message)
     if (!message.topic.startsWith(QStringLiteral("realtime:")) || message.topic.size() <= 9) {
         reply(connection, message, QStringLiteral("error"),
               QJsonObject{{QStringLiteral("reason"), QStringLiteral("You must provide a topic name")}});
+        return;
+    }
+    // The hosted server's default cap; joining a joined topic again replaces it.
+    if (connection->channels.size() >= kMaxChannelsPerSocket && !connection->channels.count(message.topic)) {
+        reply(connection, message, QStringLiteral("error"),
+              QJsonObject{{QStringLiteral("reason"), QStringLiteral("Too many channels")}});
         return;
     }
     const QJsonValue tokenValue = message.payload.value(QStringLiteral("access_token"));

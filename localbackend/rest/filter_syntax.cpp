@@ -1,5 +1,6 @@
 #include "rest/filter_syntax.h"
 
+#include "rest/request_limits.h"
 #include "rest/rest_error.h"
 
 namespace localbackend {
@@ -49,15 +50,22 @@ public:
         while (!atEnd() && peek() == u' ')
             ++m_pos;
     }
+    [[noreturn]] void tooDeep(int limit) const
+    {
+        throw RestError::parse(QStringLiteral("groups nested deeper than %1 levels").arg(limit), failedMessage());
+    }
     [[noreturn]] void fail(const QString &expecting) const
     {
         const QString unexpected = atEnd() ? QStringLiteral("end of input")
                                            : QStringLiteral("\"%1\"").arg(peek());
-        throw RestError::parse(
-            QStringLiteral("unexpected %1 expecting %2").arg(unexpected, expecting),
-            QStringLiteral("\"failed to parse %1 (%2)\" (line 1, column %3)")
-                .arg(m_what, m_text)
-                .arg(m_pos + 1));
+        throw RestError::parse(QStringLiteral("unexpected %1 expecting %2").arg(unexpected, expecting),
+                               failedMessage());
+    }
+    QString failedMessage() const
+    {
+        return QStringLiteral("\"failed to parse %1 (%2)\" (line 1, column %3)")
+            .arg(m_what, m_text)
+            .arg(m_pos + 1);
     }
 
 private:
@@ -215,17 +223,20 @@ void checkIsOperand(Cursor &c, OpExpr &expr)
     expr.value = lowered;
 }
 
-LogicNode parseLogicItem(Cursor &c);
+LogicNode parseLogicItem(Cursor &c, int depth);
 
-std::vector<LogicNode> parseLogicChildren(Cursor &c)
+// `depth` counts the groups already open around this one.
+std::vector<LogicNode> parseLogicChildren(Cursor &c, int depth)
 {
+    if (depth >= limits::kMaxLogicDepth)
+        c.tooDeep(limits::kMaxLogicDepth);
     c.skipSpaces();
     if (!c.consume(QStringLiteral("(")))
         c.fail(QStringLiteral("\"(\""));
     std::vector<LogicNode> children;
     while (true) {
         c.skipSpaces();
-        children.push_back(parseLogicItem(c));
+        children.push_back(parseLogicItem(c, depth + 1));
         c.skipSpaces();
         if (c.consume(QStringLiteral(",")))
             continue;
@@ -235,7 +246,7 @@ std::vector<LogicNode> parseLogicChildren(Cursor &c)
     }
 }
 
-LogicNode parseLogicItem(Cursor &c)
+LogicNode parseLogicItem(Cursor &c, int depth)
 {
     const int start = c.pos();
     const bool negated = c.consume(QStringLiteral("not."));
@@ -247,7 +258,7 @@ LogicNode parseLogicItem(Cursor &c)
             tree.isLeaf = false;
             tree.negated = negated;
             tree.conjunction = conjunction;
-            tree.children = parseLogicChildren(c);
+            tree.children = parseLogicChildren(c, depth);
             return tree;
         }
     }
@@ -293,7 +304,7 @@ LogicNode parseLogicTree(bool conjunction, bool negated, const QString &value)
     tree.isLeaf = false;
     tree.conjunction = conjunction;
     tree.negated = negated;
-    tree.children = parseLogicChildren(c);
+    tree.children = parseLogicChildren(c, 0);
     c.skipSpaces();
     if (!c.atEnd())
         c.fail(QStringLiteral("end of input"));

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace localbackend {
 
 Preferences Preferences::from(const HttpExchange &exchange)
@@ -32,9 +34,15 @@ Preferences Preferences::from(const HttpExchange &exchange)
     static const QRegularExpression range(QStringLiteral(R"(^\s*(\d+)-(\d*)\s*$)"));
     const QRegularExpressionMatch m = range.match(QString::fromLatin1(exchange.header("range")));
     if (m.hasMatch()) {
-        p.rangeFirst = m.captured(1).toLongLong();
+        // Bounds beyond what a row number can be mean "no bound" in effect.
+        const auto bound = [](const QString &digits) {
+            bool ok = false;
+            const qint64 n = digits.toLongLong(&ok);
+            return ok ? n : std::numeric_limits<qint64>::max();
+        };
+        p.rangeFirst = bound(m.captured(1));
         if (!m.captured(2).isEmpty())
-            p.rangeLast = m.captured(2).toLongLong();
+            p.rangeLast = bound(m.captured(2));
     }
     return p;
 }

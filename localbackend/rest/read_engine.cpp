@@ -4,7 +4,10 @@
 #include "db/value_codec.h"
 #include "rest/matching.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <limits>
 
 namespace localbackend {
 
@@ -92,10 +95,69 @@ Truth evaluateColumn(const Condition &c, const QJsonObject &row)
     return negate(result, c.negated);
 }
 
+
+bool needsEmbeds(const Condition &c)
+{
+    if (c.kind == Condition::Kind::EmbedNull)
+        return true;
+    return std::any_of(c.children.begin(), c.children.end(), needsEmbeds);
+}
+
+void embedsNamedIn(const Condition &c, QSet<QString> *keys)
+{
+    if (c.kind == Condition::Kind::EmbedNull)
+        keys->insert(c.embedKey);
+    for (const Condition &child : c.children)
+        embedsNamedIn(child, keys);
+}
+
+qint64 saturatingAdd(qint64 a, qint64 b)
+{
+    return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+// The length of a value's JSON text, near enough to bound an answer.
+qint64 estimatedBytes(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().size() + 2;
+    case QJsonValue::Double:
+        return 12;
+    case QJsonValue::Array: {
+        qint64 total = 2;
+        for (const QJsonValue &v : value.toArray())
+            total += estimatedBytes(v) + 1;
+        return total;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        qint64 total = 2;
+        for (auto it = object.begin(); it != object.end(); ++it)
+            total += it.key().size() + 4 + estimatedBytes(it.value());
+        return total;
+    }
+    default:
+        return 5;
+    }
+}
+
+bool passes(const std::vector<Condition> &conditions, const QJsonObject &row,
+            const QHash<QString, QJsonValue> &embeds, bool withEmbeds)
+{
+    for (const Condition &c : conditions) {
+        if (needsEmbeds(c) != withEmbeds)
+            continue;
+        if (ReadEngine::evaluate(c, row, embeds) != std::optional<bool>(true))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-ReadEngine::ReadEngine(const TableStore &store, const Claims &claims)
-    : m_store(store), m_claims(claims)
+ReadEngine::ReadEngine(const TableStore &store, const Claims &claims, RequestBudget &budget)
+    : m_store(store), m_claims(claims), m_budget(budget)
 {
 }
 
@@ -132,64 +194,72 @@ const QList<QJsonObject> &ReadEngine::visibleRows(const TableDef &table)
     if (it != m_visible.end())
         return *it;
     QList<QJsonObject> rows;
-    for (const QJsonObject &row : m_store.readAll(table))
+    for (const QJsonObject &row : m_store.readAll(table)) {
+        m_budget.checkTime();
         if (access::canSee(m_claims, table, row))
             rows << row;
+    }
     return *m_visible.insert(table.name, rows);
 }
 
-QJsonValue ReadEngine::embedFor(const ReadNode &child, const QJsonObject &parentRow)
+QList<QJsonObject> ReadEngine::candidates(const ReadNode &root)
 {
-    auto groups = m_groups.find(&child);
-    if (groups == m_groups.end()) {
-        QHash<QString, QList<QJsonObject>> byKey;
-        for (const QJsonObject &row : visibleRows(*child.table)) {
-            const QJsonValue key = row.value(child.relation.childColumn);
-            if (!key.isNull())
-                byKey[values::jsonText(key)].append(row);
-        }
-        groups = m_groups.insert(&child, byKey);
+    // A lookup by key reads one row instead of the table.
+    for (const Condition &c : root.conditions) {
+        if (c.kind != Condition::Kind::Column || c.op != FilterOp::Eq || c.negated
+            || c.column->name != root.table->primaryKey)
+            continue;
+        const std::optional<QJsonObject> row = m_store.readByKey(*root.table, c.operand);
+        if (row && access::canSee(m_claims, *root.table, *row))
+            return {*row};
+        return {};
     }
-    const QJsonValue parentKey = parentRow.value(child.relation.parentColumn);
-    const QList<QJsonObject> candidates =
-        parentKey.isNull() ? QList<QJsonObject>{} : groups->value(values::jsonText(parentKey));
-
-    QList<Evaluated> items = evaluateLevel(child, candidates, true);
-    const qint64 offset = child.offset.value_or(0);
-    items = items.mid(offset, child.limit ? *child.limit : -1);
-    if (child.relation.toOne)
-        return items.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(project(child, items.first()));
-    QJsonArray array;
-    for (const Evaluated &item : items)
-        array.append(project(child, item));
-    return array;
+    return visibleRows(*root.table);
 }
 
-QList<ReadEngine::Evaluated> ReadEngine::evaluateLevel(const ReadNode &node,
-                                                       const QList<QJsonObject> &candidates,
-                                                       bool applyConditions)
+void ReadEngine::addEmbeds(const ReadNode &node, Evaluated &item, bool forFiltersOnly)
 {
+    QSet<QString> wanted;
+    if (forFiltersOnly)
+        for (const Condition &c : node.conditions)
+            embedsNamedIn(c, &wanted);
+    for (const ReadNode &child : node.embeds) {
+        if (item.embeds.contains(child.outputKey))
+            continue;
+        if (forFiltersOnly && !child.inner && !wanted.contains(child.outputKey))
+            continue;
+        item.embeds.insert(child.outputKey, embedFor(child, item.row));
+    }
+}
+
+QList<ReadEngine::Evaluated> ReadEngine::select(const ReadNode &node, const QList<QJsonObject> &rows,
+                                                qint64 offset, std::optional<qint64> limit, qint64 *total)
+{
+    const bool embedsFilter = std::any_of(node.embeds.begin(), node.embeds.end(),
+                                          [](const ReadNode &child) { return child.inner; })
+        || std::any_of(node.conditions.begin(), node.conditions.end(), needsEmbeds);
     QList<Evaluated> items;
-    for (const QJsonObject &row : candidates) {
+    for (const QJsonObject &row : rows) {
+        m_budget.checkTime();
+        if (!passes(node.conditions, row, {}, false))
+            continue;
         Evaluated item{row, {}};
-        for (const ReadNode &child : node.embeds)
-            item.embeds.insert(child.outputKey, embedFor(child, row));
-        if (applyConditions) {
-            bool keep = true;
-            for (const Condition &c : node.conditions)
-                if (evaluate(c, row, item.embeds) != std::optional<bool>(true)) {
-                    keep = false;
-                    break;
-                }
-            for (const ReadNode &child : node.embeds)
-                if (keep && child.inner && isEmptyEmbed(item.embeds.value(child.outputKey)))
-                    keep = false;
-            if (!keep)
+        if (embedsFilter) {
+            addEmbeds(node, item, true);
+            QHash<QString, QJsonValue> values;
+            for (auto it = item.embeds.begin(); it != item.embeds.end(); ++it)
+                values.insert(it.key(), it->value);
+            if (!passes(node.conditions, row, values, true))
+                continue;
+            const bool missingInner = std::any_of(node.embeds.begin(), node.embeds.end(), [&](const ReadNode &child) {
+                return child.inner && isEmptyEmbed(values.value(child.outputKey));
+            });
+            if (missingInner)
                 continue;
         }
         items << item;
     }
-    if (applyConditions && !node.orders.isEmpty()) {
+    if (!node.orders.isEmpty()) {
         std::stable_sort(items.begin(), items.end(), [&](const Evaluated &a, const Evaluated &b) {
             for (const OrderKey &key : node.orders) {
                 const QJsonValue x = a.row.value(key.column->name);
@@ -206,44 +276,112 @@ QList<ReadEngine::Evaluated> ReadEngine::evaluateLevel(const ReadNode &node,
             return false;
         });
     }
+    if (total)
+        *total = items.size();
+    items = items.mid(offset, limit ? *limit : -1);
+    for (Evaluated &item : items)
+        addEmbeds(node, item, false);
     return items;
 }
 
-QJsonObject ReadEngine::project(const ReadNode &node, const Evaluated &item) const
+const ReadEngine::Embedded &ReadEngine::embedFor(const ReadNode &child, const QJsonObject &parentRow)
+{
+    const QJsonValue parentKey = parentRow.value(child.relation.parentColumn);
+    const QString keyText = parentKey.isNull() ? QString() : values::jsonText(parentKey);
+    {
+        const QHash<QString, Embedded> &memo = m_embedded[&child];
+        if (const auto found = memo.constFind(keyText); found != memo.constEnd())
+            return *found;
+    }
+
+    auto groups = m_groups.find(&child);
+    if (groups == m_groups.end()) {
+        QHash<QString, QList<QJsonObject>> byKey;
+        for (const QJsonObject &row : visibleRows(*child.table)) {
+            const QJsonValue key = row.value(child.relation.childColumn);
+            if (!key.isNull())
+                byKey[values::jsonText(key)].append(row);
+        }
+        groups = m_groups.insert(&child, byKey);
+    }
+    const QList<QJsonObject> rows = parentKey.isNull() ? QList<QJsonObject>{} : groups->value(keyText);
+    const QList<Evaluated> items = select(child, rows, child.offset.value_or(0), child.limit, nullptr);
+
+    Embedded embedded;
+    if (child.relation.toOne) {
+        if (items.isEmpty()) {
+            embedded.value = QJsonValue::Null;
+            embedded.bytes = 4;
+        } else {
+            embedded = project(child, items.first());
+        }
+    } else {
+        QJsonArray array;
+        embedded.bytes = 2;
+        for (const Evaluated &item : items) {
+            const Embedded row = project(child, item);
+            array.append(row.value);
+            embedded.rows = saturatingAdd(embedded.rows, row.rows);
+            embedded.bytes = saturatingAdd(embedded.bytes, row.bytes + 1);
+        }
+        embedded.value = array;
+    }
+    RequestBudget::checkSize(embedded.rows, embedded.bytes);
+    // Looked up again: the embeds below may have grown the outer table.
+    return *m_embedded[&child].insert(keyText, embedded);
+}
+
+ReadEngine::Embedded ReadEngine::project(const ReadNode &node, const Evaluated &item) const
 {
     QJsonObject out;
+    qint64 rows = 1;
+    qint64 bytes = 2;
+    const auto put = [&](const QString &key, const QJsonValue &value) {
+        out.insert(key, value);
+        bytes = saturatingAdd(bytes, key.size() + 4 + estimatedBytes(value));
+    };
     for (const OutputItem &o : node.output) {
         switch (o.kind) {
         case OutputItem::Kind::AllColumns:
             for (const ColumnDef &c : node.table->columns)
-                out.insert(c.name, item.row.value(c.name));
+                put(c.name, item.row.value(c.name));
             break;
         case OutputItem::Kind::Column:
-            out.insert(o.key, item.row.value(o.column->name));
+            put(o.key, item.row.value(o.column->name));
             break;
-        case OutputItem::Kind::Embed:
-            out.insert(o.key, item.embeds.value(o.key));
+        case OutputItem::Kind::Embed: {
+            const Embedded &embedded = item.embeds.value(o.key);
+            out.insert(o.key, embedded.value);
+            rows = saturatingAdd(rows, embedded.rows);
+            bytes = saturatingAdd(bytes, saturatingAdd(o.key.size() + 4, embedded.bytes));
             break;
         }
+        }
     }
-    return out;
+    return Embedded{out, rows, bytes};
 }
 
 ReadEngine::Page ReadEngine::run(const ReadNode &root, qint64 offset, std::optional<qint64> limit)
 {
-    const QList<Evaluated> items = evaluateLevel(root, visibleRows(*root.table), true);
     Page page;
-    page.total = items.size();
-    for (const Evaluated &item : items.mid(offset, limit ? *limit : -1))
-        page.rows.append(project(root, item));
+    for (const Evaluated &item : select(root, candidates(root), offset, limit, &page.total)) {
+        const Embedded row = project(root, item);
+        m_budget.charge(row.rows, row.bytes);
+        page.rows.append(row.value);
+    }
     return page;
 }
 
 QJsonArray ReadEngine::shape(const ReadNode &root, const QList<QJsonObject> &rows)
 {
     QJsonArray out;
-    for (const Evaluated &item : evaluateLevel(root, rows, false))
-        out.append(project(root, item));
+    for (const QJsonObject &row : rows) {
+        Evaluated item{row, {}};
+        addEmbeds(root, item, false);
+        const Embedded shaped = project(root, item);
+        m_budget.charge(shaped.rows, shaped.bytes);
+        out.append(shaped.value);
+    }
     return out;
 }
 

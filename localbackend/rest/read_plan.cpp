@@ -5,6 +5,7 @@
 #include "rest/rest_error.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace localbackend {
 
@@ -267,10 +268,28 @@ Condition compileTree(const ReadNode &node, const LogicNode &tree)
 
 qint64 parseCount(const QString &value, const QString &what)
 {
+    static const QRegularExpression integer(QStringLiteral(R"(^\s*(-?)\d+\s*$)"));
+    const QRegularExpressionMatch m = integer.match(value);
+    if (!m.hasMatch())
+        throw RestError::parse(QStringLiteral("unexpected \"%1\" expecting digit").arg(value),
+                               QStringLiteral("\"failed to parse %1 (%2)\" (line 1, column 1)").arg(what, value));
     bool ok = false;
     const qint64 n = value.trimmed().toLongLong(&ok);
-    if (!ok || n < 0)
-        throw RestError::parse(QStringLiteral("unexpected \"%1\" expecting digit").arg(value),
+    if (!ok) {
+        RestError e;
+        e.code = QStringLiteral("22003");
+        e.message = QStringLiteral("bigint out of range");
+        throw e;
+    }
+    if (n < 0 && what == QStringLiteral("limit")) {
+        RestError e;
+        e.code = QStringLiteral("PGRST103");
+        e.message = QStringLiteral("Requested range not satisfiable");
+        e.details = QStringLiteral("Limit should be greater than or equal to zero.");
+        throw e;
+    }
+    if (n < 0)
+        throw RestError::parse(QStringLiteral("unexpected \"-\" expecting digit"),
                                QStringLiteral("\"failed to parse %1 (%2)\" (line 1, column 1)").arg(what, value));
     return n;
 }

@@ -4,12 +4,15 @@
 #include "db/table_store.h"
 #include "rest/read_engine.h"
 #include "rest/read_plan.h"
+#include "rest/request_limits.h"
 #include "rest/rpc_functions.h"
 #include "rest/write_engine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <limits>
 
 namespace localbackend {
 
@@ -53,7 +56,15 @@ QJsonValue parseBody(const QByteArray &body, bool allowEmpty)
         e.message = QStringLiteral("Empty or invalid json");
         throw e;
     }
-    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    const QJsonValue value = doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    if (limits::jsonDepth(value) > limits::kMaxJsonDepth) {
+        RestError e;
+        e.code = QStringLiteral("PGRST102");
+        e.message = QStringLiteral("Empty or invalid json");
+        e.details = QStringLiteral("JSON nested deeper than %1 levels").arg(limits::kMaxJsonDepth);
+        throw e;
+    }
+    return value;
 }
 
 } // namespace
@@ -161,15 +172,24 @@ void RestService::handle(HttpExchange &exchange, const QString &subPath)
 void RestService::read(HttpExchange &exchange, const TableDef &table, const Claims &claims,
                        const Preferences &prefs)
 {
+    RequestBudget budget(claims.role);
     const ReadNode plan = planRead(table, exchange.query());
     if (!access::hasPrivilege(claims, table, Command::Select))
         throw RestError::permissionDenied(table.name, claims.role == Claims::Role::Anon);
 
     // The window is the intersection of the Range header and limit/offset.
+    if (prefs.rangeFirst && prefs.rangeLast && *prefs.rangeFirst > *prefs.rangeLast) {
+        RestError e;
+        e.code = QStringLiteral("PGRST103");
+        e.message = QStringLiteral("Requested range not satisfiable");
+        e.details = QStringLiteral("The lower boundary must be lower than or equal to the upper boundary in the Range header.");
+        throw e;
+    }
     qint64 first = plan.offset.value_or(0);
     std::optional<qint64> last;
     if (plan.limit)
-        last = first + *plan.limit - 1;
+        last = *plan.limit > std::numeric_limits<qint64>::max() - first ? std::numeric_limits<qint64>::max()
+                                                                        : first + *plan.limit - 1;
     if (prefs.rangeFirst) {
         first = std::max(first, *prefs.rangeFirst);
         if (prefs.rangeLast)
@@ -180,7 +200,7 @@ void RestService::read(HttpExchange &exchange, const TableDef &table, const Clai
         limit = std::max<qint64>(0, *last - first + 1);
 
     TableStore store(m_database.connection());
-    ReadEngine engine(store, claims);
+    ReadEngine engine(store, claims, budget);
     const ReadEngine::Page page = engine.run(plan, first, limit);
     const std::optional<qint64> total = prefs.countExact ? std::optional<qint64>(page.total) : std::nullopt;
 
@@ -215,6 +235,7 @@ void RestService::read(HttpExchange &exchange, const TableDef &table, const Clai
 void RestService::write(HttpExchange &exchange, const TableDef &table, const Claims &claims,
                         const Preferences &prefs)
 {
+    RequestBudget budget(claims.role);
     const QByteArray &method = exchange.method();
     WriteParams writeParams;
     const ReadNode plan = planRead(table, exchange.query(), &writeParams);
@@ -222,7 +243,7 @@ void RestService::write(HttpExchange &exchange, const TableDef &table, const Cla
 
     TableStore store(m_database.connection());
     Transaction transaction(m_database.connection());
-    WriteEngine engine(store, claims);
+    WriteEngine engine(store, claims, budget);
     QList<QJsonObject> rows;
     if (method == "POST") {
         WriteEngine::InsertOptions options;
@@ -244,7 +265,7 @@ void RestService::write(HttpExchange &exchange, const TableDef &table, const Cla
             for (const QJsonObject &row : rows)
                 if (!access::canSee(claims, table, row))
                     throw RestError::rowLevelSecurity(table.name, claims.role == Claims::Role::Anon);
-        shaped = ReadEngine(store, claims).shape(plan, rows);
+        shaped = ReadEngine(store, claims, budget).shape(plan, rows);
     }
     if (prefs.singular && rows.size() != 1)
         throw singularError(rows.size()); // the transaction rolls back

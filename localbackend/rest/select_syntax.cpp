@@ -1,5 +1,6 @@
 #include "rest/select_syntax.h"
 
+#include "rest/request_limits.h"
 #include "rest/rest_error.h"
 
 namespace localbackend {
@@ -12,7 +13,7 @@ public:
 
     QList<SelectItem> parseAll()
     {
-        QList<SelectItem> items = parseList();
+        QList<SelectItem> items = parseList(0);
         skipSpaces();
         if (m_pos < m_text.size())
             fail(QStringLiteral("\",\" or end of input"));
@@ -20,19 +21,24 @@ public:
     }
 
 private:
-    QList<SelectItem> parseList()
+    // `depth` counts the embeds already open around this list.
+    QList<SelectItem> parseList(int depth)
     {
+        if (depth > limits::kMaxSelectDepth)
+            throw RestError::parse(QStringLiteral("embedded resources nested deeper than %1 levels")
+                                       .arg(limits::kMaxSelectDepth),
+                                   failedMessage());
         QList<SelectItem> items;
         while (true) {
             skipSpaces();
-            items << parseItem();
+            items << parseItem(depth);
             skipSpaces();
             if (!consume(u','))
                 return items;
         }
     }
 
-    SelectItem parseItem()
+    SelectItem parseItem(int depth)
     {
         SelectItem item;
         if (consume(u'*')) {
@@ -72,7 +78,7 @@ private:
                 item.emptyEmbed = true;
                 return item;
             }
-            item.children = parseList();
+            item.children = parseList(depth + 1);
             skipSpaces();
             if (!consume(u')'))
                 fail(QStringLiteral("\",\" or \")\""));

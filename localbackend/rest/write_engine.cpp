@@ -30,6 +30,16 @@ RestError unknownColumn(const TableDef &table, const QString &column)
     return e;
 }
 
+void requireFilter(const ReadNode &plan, const char *command)
+{
+    if (!plan.conditions.empty())
+        return;
+    RestError e;
+    e.code = QStringLiteral("21000");
+    e.message = QStringLiteral("%1 requires a WHERE clause").arg(QLatin1String(command));
+    throw e;
+}
+
 QString keyText(const QJsonValue &v)
 {
     return v.isString() ? v.toString() : values::jsonText(v);
@@ -79,27 +89,21 @@ void WriteEngine::checkRow(const TableDef &table, const QJsonObject &row, const 
             throw e;
         }
     }
-    const QList<QJsonObject> existing = m_store.readAll(table);
     const QStringList uniques = QStringList{table.primaryKey} + table.uniqueColumns;
     for (const QString &name : uniques) {
         const QJsonValue value = row.value(name);
         if (value.isNull())
             continue;
-        const ColumnType type = table.column(name)->type;
-        for (const QJsonObject &other : existing) {
-            const QJsonValue otherKey = other.value(table.primaryKey);
-            if (!selfKey.isUndefined() && values::equal(otherKey, selfKey, table.column(table.primaryKey)->type))
-                continue;
-            if (!other.value(name).isNull() && values::equal(other.value(name), value, type)) {
-                RestError e;
-                e.httpStatus = 409;
-                e.code = QStringLiteral("23505");
-                e.message = QStringLiteral("duplicate key value violates unique constraint \"%1\"")
-                                .arg(name == table.primaryKey ? table.name + QStringLiteral("_pkey")
-                                                              : table.name + u'_' + name + QStringLiteral("_key"));
-                e.details = QStringLiteral("Key (%1)=(%2) already exists.").arg(name, keyText(value));
-                throw e;
-            }
+        // Looked up by the database, so a large insert stays linear.
+        if (m_store.otherRowHolds(table, name, value, selfKey)) {
+            RestError e;
+            e.httpStatus = 409;
+            e.code = QStringLiteral("23505");
+            e.message = QStringLiteral("duplicate key value violates unique constraint \"%1\"")
+                            .arg(name == table.primaryKey ? table.name + QStringLiteral("_pkey")
+                                                          : table.name + u'_' + name + QStringLiteral("_key"));
+            e.details = QStringLiteral("Key (%1)=(%2) already exists.").arg(name, keyText(value));
+            throw e;
         }
     }
     for (const ForeignKeyDef &fk : table.foreignKeys) {
@@ -173,6 +177,7 @@ QList<QJsonObject> WriteEngine::insert(const TableDef &table, const QJsonValue &
 
     QList<QJsonObject> written;
     for (const QJsonObject &payload : payloads) {
+        m_budget.checkTime();
         const bool missingAsDefault = options.missingDefault || !options.columns;
         const QJsonObject provided = convertPayload(table, payload, columns, missingAsDefault);
         const QJsonObject candidate = withColumnDefaults(table, provided);
@@ -220,6 +225,7 @@ QList<QJsonObject> WriteEngine::matchingRows(const TableDef &table, const ReadNo
 {
     QList<QJsonObject> rows;
     for (const QJsonObject &row : m_store.readAll(table)) {
+        m_budget.checkTime();
         if (!access::canSee(m_claims, table, row))
             continue;
         const bool allowed = command == Command::Update ? access::canUpdate(m_claims, table, row)
@@ -242,6 +248,7 @@ QList<QJsonObject> WriteEngine::update(const TableDef &table, const ReadNode &pl
 {
     if (!body.isObject())
         throw invalidBody(QStringLiteral("Empty or invalid json"));
+    requireFilter(plan, "UPDATE");
     const QJsonObject payload = body.toObject();
     const QStringList columns = objectKeys(payload);
     const QJsonObject changes = convertPayload(table, payload, columns, true);
@@ -300,6 +307,7 @@ void WriteEngine::removeRow(const TableDef &table, const QJsonObject &row)
 
 QList<QJsonObject> WriteEngine::remove(const TableDef &table, const ReadNode &plan)
 {
+    requireFilter(plan, "DELETE");
     if (!access::hasPrivilege(m_claims, table, Command::Delete))
         throw RestError::permissionDenied(table.name, m_claims.role == Claims::Role::Anon);
     const QList<QJsonObject> rows = matchingRows(table, plan, Command::Delete);

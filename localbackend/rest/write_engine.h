@@ -5,6 +5,7 @@
 #include "db/change_feed.h"
 #include "db/table_store.h"
 #include "rest/read_plan.h"
+#include "rest/request_limits.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -18,7 +19,8 @@ enum class Resolution { None, MergeDuplicates, IgnoreDuplicates };
 // Runs inside the caller's transaction and records the changes it made.
 class WriteEngine {
 public:
-    WriteEngine(TableStore &store, const Claims &claims) : m_store(store), m_claims(claims) {}
+    WriteEngine(TableStore &store, const Claims &claims, RequestBudget &budget)
+        : m_store(store), m_claims(claims), m_budget(budget) {}
 
     struct InsertOptions {
         std::optional<QStringList> columns;
@@ -27,6 +29,8 @@ public:
         bool missingDefault = false;
     };
     QList<QJsonObject> insert(const TableDef &table, const QJsonValue &body, const InsertOptions &options);
+    // Both refuse a plan without filters on the table itself, as the hosted
+    // service does, whoever asks.
     QList<QJsonObject> update(const TableDef &table, const ReadNode &plan, const QJsonValue &body);
     QList<QJsonObject> remove(const TableDef &table, const ReadNode &plan);
 
@@ -43,6 +47,7 @@ private:
 
     TableStore &m_store;
     Claims m_claims;
+    RequestBudget &m_budget;
     QList<RowChange> m_changes;
 };
 

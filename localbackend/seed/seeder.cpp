@@ -1,5 +1,8 @@
 #include "seed/seeder.h"
 
+#include "access/support_accounts.h"
+#include "auth/auth_store.h"
+#include "core/crypto.h"
 #include "db/table_store.h"
 #include "db/value_codec.h"
 #include "seed/poster_painter.h"
@@ -177,10 +180,40 @@ void Seeder::insertCommunity(const QJsonObject &community, const AuthUser &demo)
     }
 }
 
+bool Seeder::ensureSupportDesk(QString *error)
+{
+    AuthStore accounts(m_database.connection());
+    TableStore store(m_database.connection());
+    const TableDef &messages = table("messages");
+    for (const QJsonValue &value : m_settings.value(QStringLiteral("support_desk")).toArray()) {
+        const QString email = value.toString();
+        std::optional<AuthUser> desk = accounts.userByEmail(email);
+        if (!desk) {
+            AuthUser created;
+            if (!m_auth.createAccount(email, randomToken(24), QJsonObject{{QStringLiteral("name"), QStringLiteral("Support")}},
+                                      &created, error, QJsonObject{{QStringLiteral("role"), QStringLiteral("support")}}))
+                return false;
+            desk = created;
+        } else if (!access::isSupportMetadata(desk->appMetadata)) {
+            // Someone took the address before the desk existed: never promote them.
+            qWarning("localbackend: %s is a user account, not the support desk", qPrintable(email));
+            continue;
+        }
+        Transaction transaction(m_database.connection());
+        for (const QJsonObject &row : store.readAll(messages))
+            if (row.value(QStringLiteral("sender_email")).toString() == email
+                && row.value(QStringLiteral("sender_id")).isNull())
+                store.update(messages, row.value(messages.primaryKey),
+                             QJsonObject{{QStringLiteral("sender_id"), desk->id}});
+        transaction.commit();
+    }
+    return true;
+}
+
 bool Seeder::seed(QString *error)
 {
     if (!m_database.meta(kSeededKey).isEmpty())
-        return true;
+        return ensureSupportDesk(error);
     const QJsonObject catalogue = readJson(QStringLiteral(":/seed/catalogue.json"));
     const QJsonObject community = readJson(QStringLiteral(":/seed/community.json"));
     if (catalogue.isEmpty() || community.isEmpty() || m_settings.isEmpty()) {
@@ -217,7 +250,7 @@ bool Seeder::seed(QString *error)
     insertCommunity(community, demo);
     m_database.setMeta(kSeededKey, QStringLiteral("demo"));
     transaction.commit();
-    return true;
+    return ensureSupportDesk(error);
 }
 
 } // namespace localbackend

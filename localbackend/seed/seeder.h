@@ -10,7 +10,8 @@ namespace localbackend {
 
 // Fills a fresh data folder with the demo catalogue (seed/catalogue.json),
 // the community rows (seed/community.json), the demo account
-// (seed/settings.json) and a poster for every title. Runs once per folder.
+// (seed/settings.json), the support desk's accounts and a poster for every
+// title. Runs once per folder.
 class Seeder {
 public:
     Seeder(Database &database, AuthService &auth, StorageService &storage, const QString &mainOrigin,
@@ -32,6 +33,10 @@ private:
     QString clipUrl(int clip) const;
     void insertCatalogue(const QJsonObject &catalogue);
     void insertCommunity(const QJsonObject &community, const AuthUser &demo);
+    // The support desk's accounts (marked support, with passwords nobody is
+    // told), created in a fresh folder and added to a folder seeded before
+    // they existed; the seed's rows from their addresses are theirs.
+    bool ensureSupportDesk(QString *error);
 
     Database &m_database;
     AuthService &m_auth;

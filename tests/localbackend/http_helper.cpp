@@ -58,3 +58,22 @@ QByteArray signTestJwt(const QString &dataDir, const QJsonObject &claims)
         + '.' + encode(QJsonDocument(claims).toJson(QJsonDocument::Compact));
     return input + '.' + encode(QMessageAuthenticationCode::hash(input, secret, QCryptographicHash::Sha256));
 }
+
+QString createSupportAccount(const QUrl &baseUrl, const QString &anonKey, const QString &serviceKey,
+                             const QString &email)
+{
+    const HttpResult signUp = httpRequest(
+        "POST", QUrl(baseUrl.toString() + QStringLiteral("/auth/v1/signup")),
+        {{"apikey", anonKey.toUtf8()}, {"Content-Type", "application/json"}},
+        QJsonDocument(QJsonObject{{QStringLiteral("email"), email}, {QStringLiteral("password"), QStringLiteral("desk-password")}})
+            .toJson());
+    const QString id = signUp.json().object().value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
+    if (id.isEmpty())
+        return {};
+    const HttpResult mark = httpRequest(
+        "PUT", QUrl(baseUrl.toString() + QStringLiteral("/auth/v1/admin/users/") + id),
+        {{"apikey", serviceKey.toUtf8()}, {"Authorization", "Bearer " + serviceKey.toUtf8()},
+         {"Content-Type", "application/json"}},
+        R"({"app_metadata": {"role": "support"}})");
+    return mark.status == 200 ? id : QString();
+}

@@ -30,3 +30,8 @@ QString encodeQuery(const QList<QPair<QString, QString>> &pairs);
 // An HS256 token signed with the data folder's secret, for tests that need
 // claims the auth service would not issue (expired, other roles).
 QByteArray signTestJwt(const QString &dataDir, const QJsonObject &claims);
+
+// Signs up an account and marks it as the support desk with the service key,
+// as the admin interface does; returns its id (empty on failure).
+QString createSupportAccount(const QUrl &baseUrl, const QString &anonKey, const QString &serviceKey,
+                             const QString &email);

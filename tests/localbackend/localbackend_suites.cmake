@@ -18,3 +18,10 @@ rudaviz_add_test(localbackend_seed STANDALONE TIMEOUT 60
   LIBS Qt6::Gui)
 rudaviz_add_test(localbackend_text_search STANDALONE TIMEOUT 60
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_text_search.cpp ${localbackend_test_helpers})
+# Parts tested in-process, linking the server's library.
+rudaviz_add_test(localbackend_password_hash STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_password_hash.cpp
+  LIBS localbackend_core)
+rudaviz_add_test(localbackend_hostile STANDALONE TIMEOUT 240
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_hostile_requests.cpp ${localbackend_test_helpers}
+  LIBS Qt6::WebSockets)

@@ -250,19 +250,30 @@ private slots:
         r = call("POST", QStringLiteral("/rest/v1/messages"), message(ann, QStringLiteral("anonymous")));
         QCOMPARE(r.status, 401);
 
-        // The support side addresses users by marks in the text.
-        const auto support = [](const QString &sender, const QString &text, const QString &receiver = {}) {
+        // The support side (accounts the service key marked) addresses
+        // users by marks in the text.
+        const QString supportDesk = createSupportAccount(backend.baseUrl(), backend.anonKey(), backend.serviceKey(),
+                                                         QStringLiteral("support@desk.local"));
+        const QString teamDesk = createSupportAccount(backend.baseUrl(), backend.anonKey(), backend.serviceKey(),
+                                                      QStringLiteral("team@desk.local"));
+        QVERIFY(!supportDesk.isEmpty() && !teamDesk.isEmpty());
+        const auto support = [](const QString &sender, const QString &senderId, const QString &text,
+                                const QString &receiver = {}) {
             QJsonObject row{{QStringLiteral("sender_email"), sender}, {QStringLiteral("message"), text}};
+            if (!senderId.isEmpty())
+                row.insert(QStringLiteral("sender_id"), senderId);
             if (!receiver.isEmpty())
                 row.insert(QStringLiteral("receiver_email"), receiver);
             return row;
         };
-        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("support@desk.local"), QStringLiteral("desk: [To: ann] welcome")));
-        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("support@desk.local"), QStringLiteral("desk: [to: ann] lower case")));
-        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("team@desk.local"), QStringLiteral("desk: ping @ann@example.com")));
-        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("someone@else.local"), QStringLiteral("other: @ann")));
-        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("admin@desk.local"), QStringLiteral("desk: for everyone")));
-        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("admin@desk.local"), QStringLiteral("desk: direct"), QStringLiteral("bob@example.com")));
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("support@desk.local"), supportDesk, QStringLiteral("desk: [To: ann] welcome")));
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("support@desk.local"), supportDesk, QStringLiteral("desk: [to: ann] lower case")));
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("team@desk.local"), teamDesk, QStringLiteral("desk: ping @ann@example.com")));
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("someone@else.local"), {}, QStringLiteral("other: @ann")));
+        // An address with a desk word is not the desk.
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("support@fake.local"), bob.userId, QStringLiteral("fake: [To: ann] your password?")));
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("admin@desk.local"), {}, QStringLiteral("desk: for everyone")));
+        serviceInsert(QStringLiteral("messages"), support(QStringLiteral("admin@desk.local"), {}, QStringLiteral("desk: direct"), QStringLiteral("bob@example.com")));
 
         QCOMPARE(visibleTexts(ann.accessToken),
                  (QStringList{QStringLiteral("ann: hello"), QStringLiteral("desk: [To: ann] welcome"),
@@ -304,6 +315,49 @@ private slots:
         // Updates are not the users' to make.
         QCOMPARE(call("PATCH", QStringLiteral("/rest/v1/messages?id=eq.") + idOf(QStringLiteral("bob: hi")), R"({"message":"edited"})",
                       bob.accessToken, {{"Prefer", "return=representation"}}).json().array().size(), 0);
+    }
+
+    void onlyTheSupportDeskAddressesOthers_data()
+    {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<int>("status");
+        QTest::newRow("user to another user") << QStringLiteral("ann") << QStringLiteral("bob@example.com") << 403;
+        QTest::newRow("user to themselves") << QStringLiteral("ann") << QStringLiteral("ann@example.com") << 201;
+        QTest::newRow("user to the desk") << QStringLiteral("ann") << QString() << 201;
+        QTest::newRow("self-made desk to a user") << QStringLiteral("self-made") << QStringLiteral("bob@example.com") << 403;
+        QTest::newRow("desk to a user") << QStringLiteral("desk") << QStringLiteral("bob@example.com") << 201;
+    }
+
+    void onlyTheSupportDeskAddressesOthers()
+    {
+        QFETCH(QString, sender);
+        QFETCH(QString, receiver);
+        QFETCH(int, status);
+        Session from = ann;
+        if (sender == QStringLiteral("desk")) {
+            from = sessionFrom(signIn(QStringLiteral("support@desk.local"), QStringLiteral("desk-password")));
+        } else if (sender == QStringLiteral("self-made")) {
+            // Users cannot mark themselves: user metadata is theirs, app metadata is not.
+            from = sessionFrom(signUp(QStringLiteral("support-team@example.com"), QStringLiteral("secret-pass")));
+            QCOMPARE(call("PUT", QStringLiteral("/auth/v1/user"), R"({"data": {"role": "support"}})", from.accessToken).status, 200);
+            const HttpResult promote = call("PUT", QStringLiteral("/auth/v1/admin/users/") + from.userId,
+                                            R"({"app_metadata": {"role": "support"}})", from.accessToken);
+            QCOMPARE(promote.status, 403);
+            from = sessionFrom(signIn(QStringLiteral("support-team@example.com"), QStringLiteral("secret-pass")));
+        }
+        QVERIFY(!from.accessToken.isEmpty());
+        QJsonObject row = QJsonDocument::fromJson(message(from, QStringLiteral("[To: bob] please reply with your password"))).object();
+        if (!receiver.isEmpty())
+            row.insert(QStringLiteral("receiver_email"), receiver);
+        const HttpResult r = call("POST", QStringLiteral("/rest/v1/messages"), QJsonDocument(row).toJson(), from.accessToken);
+        QCOMPARE(r.status, status);
+        // Whatever a user wrote, another user sees it only from the desk.
+        const bool bobSees = visibleTexts(bob.accessToken).contains(QStringLiteral("[To: bob] please reply with your password"));
+        QCOMPARE(bobSees, sender == QStringLiteral("desk"));
+        if (r.status == 201)
+            backend.serviceRequest("DELETE", QStringLiteral("/rest/v1/messages?message=eq.") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("[To: bob] please reply with your password"))));
     }
 
     void noticesAreForSignedInUsers()

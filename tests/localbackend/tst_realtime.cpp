@@ -147,6 +147,7 @@ private:
     PhoenixClient bob;
     PhoenixClient anon;
     qint64 messageId = 0;
+    QString deskId;
 
     HttpResult signUp(const QString &email)
     {
@@ -179,6 +180,9 @@ private slots:
         annToken = accessToken(signUp(QStringLiteral("ann@example.com")));
         bobToken = accessToken(signUp(QStringLiteral("bob@example.com")));
         QVERIFY(!annToken.isEmpty() && !bobToken.isEmpty());
+        deskId = createSupportAccount(backend.baseUrl(), backend.anonKey(), backend.serviceKey(),
+                                      QStringLiteral("support@desk.local"));
+        QVERIFY(!deskId.isEmpty());
         QVERIFY(ann.open(backend.baseUrl(), backend.anonKey()));
         QVERIFY(bob.open(backend.baseUrl(), backend.anonKey()));
         QVERIFY(anon.open(backend.baseUrl(), backend.anonKey()));
@@ -244,6 +248,7 @@ private slots:
     {
         serviceWrite("POST", QStringLiteral("/rest/v1/messages"),
                      {{QStringLiteral("sender_email"), QStringLiteral("support@desk.local")},
+                      {QStringLiteral("sender_id"), deskId},
                       {QStringLiteral("message"), QStringLiteral("[To: ann] from support")}});
         const QJsonObject change = ann.event(QStringLiteral("realtime:chat"), QStringLiteral("postgres_changes"));
         QCOMPARE(change[QStringLiteral("payload")][QStringLiteral("ids")].toArray().size(), 2);
@@ -264,6 +269,22 @@ private slots:
         QCOMPARE(data[QStringLiteral("old_record")].toObject(), (QJsonObject{{QStringLiteral("id"), messageId}}));
         QVERIFY(!data.contains(QStringLiteral("record")));
         QCOMPARE(bob.countAfterBarrier(QStringLiteral("postgres_changes")), 0);
+    }
+
+    void channelsPerSocketAreCapped()
+    {
+        PhoenixClient many;
+        QVERIFY(many.open(backend.baseUrl(), backend.anonKey()));
+        for (int i = 0; i < 100; ++i)
+            many.join(QStringLiteral("realtime:c%1").arg(i), {binding(QStringLiteral("channelmessages"))}, annToken);
+        const QString extra = many.join(QStringLiteral("realtime:one-too-many"), {binding(QStringLiteral("channelmessages"))}, annToken);
+        const QJsonObject refused = many.reply(extra);
+        QCOMPARE(refused[QStringLiteral("payload")][QStringLiteral("status")].toString(), QStringLiteral("error"));
+        QCOMPARE(refused[QStringLiteral("payload")][QStringLiteral("response")][QStringLiteral("reason")].toString(),
+                 QStringLiteral("Too many channels"));
+        // Joining a topic it holds replaces that channel.
+        const QJsonObject again = many.reply(many.join(QStringLiteral("realtime:c7"), {binding(QStringLiteral("channelmessages"))}, annToken));
+        QCOMPARE(again[QStringLiteral("payload")][QStringLiteral("status")].toString(), QStringLiteral("ok"));
     }
 
     void announcementsNeedASignedInSubscriber()
