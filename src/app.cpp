@@ -6,6 +6,7 @@
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "platform/system_chrome.h"
+#include "routes.h"
 #include "services/shared_data_service.h"
 
 RudavizEZAriziAppState::RudavizEZAriziAppState(QObject *parent)
@@ -28,21 +29,29 @@ void RudavizEZAriziAppState::initializeControllers()
 void RudavizEZAriziAppState::defineRoutes()
 {
     Navigator &navigator = Navigator::instance();
-    navigator.defineRoute(QStringLiteral("/"), Navigator::pageUrl(QStringLiteral("screens/auth_screens/SplashScreen.qml")));
-    navigator.defineRoute(QStringLiteral("/movie-details/:id"),
-                          Navigator::pageUrl(QStringLiteral("screens/MovieDetailScreen.qml")));
-    navigator.defineRoute(QStringLiteral("/home-row/:id"),
-                          Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")));
-    navigator.defineRoute(QStringLiteral("/movie-row/:genre"),
-                          Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")));
-    navigator.defineRoute(QStringLiteral("/series-row/:genre"),
-                          Navigator::pageUrl(QStringLiteral("screens/SeriesRowScreen.qml")));
+    const auto define = [&navigator](const QString &route, const char *page,
+                                     RouteTransition::Kind transition = RouteTransition::Fade) {
+        navigator.defineRoute(route, Navigator::pageUrl(QLatin1String(page)), transition);
+    };
+    define(Routes::Splash, "screens/auth_screens/SplashScreen.qml");
+    define(Routes::Login, "screens/auth_screens/LoginScreen.qml");
+    define(Routes::Signup, "screens/auth_screens/SignUpScreen.qml", RouteTransition::SlideEaseOut);
+    define(Routes::Shell, "screens/Wrapper.qml", RouteTransition::SlideInOut);
+    define(Routes::MandatoryUpdate, "screens/MandatoryUpdatePage.qml");
+    define(Routes::MovieDetails, "screens/MovieDetailScreen.qml");
+    define(Routes::HomeRow, "screens/HomeRowScreen.qml");
+    define(Routes::MovieRow, "screens/MovieRowScreen.qml");
+    define(Routes::SeriesRow, "screens/SeriesRowScreen.qml");
+    define(Routes::Search, "screens/SearchScreen.qml");
+    define(Routes::Account, "screens/personalize/AccountScreen.qml");
+    define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
+    define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
 }
 
 void RudavizEZAriziAppState::initState()
 {
     initializeControllers();
-    Navigator::instance().replaceAllNamed(QStringLiteral("/"));
+    Navigator::instance().replaceAllNamed(Routes::Splash);
 }
 
 void RudavizEZAriziAppState::build()
@@ -58,7 +67,7 @@ bool RudavizEZAriziAppState::handleTVRemoteInput(int key)
     case Qt::Key_Back:
         return navigator.maybePop();
     case Qt::Key_Home:
-        navigator.replaceAllNamed(QStringLiteral("/"));
+        navigator.replaceAllNamed(Routes::Splash);
         return true;
     default:
         return false;

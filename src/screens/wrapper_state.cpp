@@ -1,6 +1,7 @@
 #include "wrapper_state.h"
 
 #include "controllers/maintenance_controller.h"
+#include "mandatory_update_route.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "services/update_checker.h"
@@ -26,6 +27,15 @@ WrapperState::Refresh &preload()
 {
     static WrapperState::Refresh work;
     return work;
+}
+
+// The shell's own checker, while the process has none; the shell opens the
+// update page it asks for.
+UpdateChecker *newShellChecker(QObject *owner)
+{
+    auto *checker = new UpdateChecker(owner);
+    openMandatoryUpdateOnRequest(*checker);
+    return checker;
 }
 
 // A refresh that fails changes nothing in the shell.
@@ -57,7 +67,7 @@ WrapperState::WrapperState(QObject *parent)
     , m_menuCurve(QEasingCurve::BezierSpline)
 {
     if (!UpdateService::instance().checker())
-        m_ownChecker = new UpdateChecker(this);
+        m_ownChecker = newShellChecker(this);
     m_menuCurve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
     connect(&m_menuAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_menuProgress = value.toReal();
@@ -82,7 +92,7 @@ UpdateChecker *WrapperState::updateChecker()
         return processChecker;
     }
     if (!m_ownChecker)
-        m_ownChecker = new UpdateChecker(this);
+        m_ownChecker = newShellChecker(this);
     return m_ownChecker;
 }
 

@@ -43,9 +43,8 @@ QString runningVersion();
 
 // Fetches the update manifest and acts on what it says of the running
 // version: the maintenance state goes to MaintenanceController, an
-// unsupported version replaces the whole navigation stack with the mandatory
-// update page (at most once per checker), and push delivery is opted in or
-// out. Constructing one starts its background check, which runs every period
+// unsupported version asks for the mandatory update page (until the page is
+// shown, then never again), and push delivery is opted in or out. Constructing one starts its background check, which runs every period
 // for as long as the checker lives.
 class UpdateChecker : public QObject
 {
@@ -75,11 +74,19 @@ public:
 
     bool maintenanceActive() const { return m_maintenanceActive; }
     bool updatePageShown() const { return m_updatePageShown; }
+    // Whoever opens the page for mandatoryUpdateRequired says so here; until
+    // then every check that finds the version unsupported asks again.
+    void markUpdatePageShown() { m_updatePageShown = true; }
+
+Q_SIGNALS:
+    // This version is no longer supported; platformData is the manifest's
+    // section, for the page to show.
+    void mandatoryUpdateRequired(const QVariantMap &platformData);
 
 private:
     static QCoro::Task<std::optional<QVariantMap>> fetchPlatformData();
     static void setMaintenanceState(bool inMaintenance);
-    void showMandatoryUpdatePage(const QVariantMap &platformData);
+    void requestMandatoryUpdatePage(const QVariantMap &platformData);
 
     QTimer m_backgroundTimer;
     bool m_maintenanceActive = false;

@@ -1,4 +1,8 @@
 #include "app.h"
+#include "app_services.h"
+#include "backend/backend_error.h"
+#include "backend/supabase_client.h"
+#include "controllers/auth_controllers.h"
 #include "controllers/download_controller.h"
 #include "controllers/maintenance_controller.h"
 #include "utils/constants.h"
@@ -8,10 +12,12 @@
 #include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "services/shared_data_service.h"
 #include "startup.h"
 #include "test_folders.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -100,8 +106,8 @@ private Q_SLOTS:
         QFETCH(bool, initialized);
         QFETCH(QString, appId);
         PushClient::instance().reset();
-        QObject owner;
-        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra), &owner);
+        AppServices services;
+        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra), services);
         QCOMPARE(PushClient::instance().isInitialized(), initialized);
         QCOMPARE(PushClient::instance().permissionRequested(), initialized);
         QCOMPARE(PushClient::instance().appId(), appId);
@@ -109,15 +115,10 @@ private Q_SLOTS:
 
     void secondPassAddsOnlyWhatIsMissing()
     {
-        PreferenceStore preferences(testsupport::testDataDir() + QStringLiteral("/prefs.sqlite"));
-        QVERIFY(preferences.open());
-        PreferenceStore::setInstance(&preferences);
-        KeyValueStore store(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
-        QVERIFY(store.open());
-        KeyValueStore::setInstance(&store);
-        Registry &registry = Registry::global();
-        registry.clear();
-        registerStartupControllers(nullptr);
+        AppServices services;
+        QVERIFY(services.openStores());
+        Registry &registry = services.registry();
+        services.registerStartupControllers();
         SharedDataService *first = registry.find<SharedDataService>();
         first->setMoviesDataAvailable({ { QStringLiteral("kept"), true } });
         QVERIFY(!registry.isRegistered<MaintenanceController>());
@@ -142,6 +143,41 @@ private Q_SLOTS:
         QVERIFY(DownloadController::retryTimer() && DownloadController::retryTimer()->isActive());
         QCOMPARE(DownloadController::retryTimer()->interval(), 120 * 1000);
         registry.clear();
+    }
+
+    void theRootHandsOutOneClient()
+    {
+        AppServices services;
+        QVERIFY(services.openStores());
+        QCOMPARE(&Registry::global(), &services.registry());
+        QCOMPARE(&KeyValueStore::instance(), &services.keyValueStore());
+        QCOMPARE(&PreferenceStore::instance(), &services.preferences());
+        backend::SupabaseClient &client = configureServices(
+                envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n"), services);
+        QCOMPARE(services.client(), &client);
+        services.registerStartupControllers();
+        QCOMPARE(services.registry().find<EdgeProvider>()->client(), &client);
+        QVERIFY(services.registry().isRegistered<AuthController>());
+        // The credentials go to the same client: its address answers nothing.
+        Constants::clearCachedCredentials();
+        bool failed = false;
+        try {
+            QCoro::waitFor(Constants::getBasicCredentials());
+        } catch (const backend::BackendError &error) {
+            failed = error.code() != backend::BackendError::NotConfiguredCode;
+        }
+        QVERIFY(failed);
+    }
+
+    void aStoreThatCannotOpenIsNamed()
+    {
+        // A folder where the store's file should be.
+        QVERIFY(QDir().mkpath(KeyValueStore().filePath()));
+        AppServices services;
+        QString failure;
+        QVERIFY(!services.openStores(&failure));
+        QVERIFY2(failure.contains(QStringLiteral("key-value store")), qPrintable(failure));
+        QVERIFY(QDir(KeyValueStore().filePath()).removeRecursively());
     }
 
     void handedOverDataReplacesTheOldEntirely()

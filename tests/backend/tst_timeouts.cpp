@@ -3,6 +3,8 @@
 #include "task_runner.h"
 
 #include "backend/supabase_client.h"
+#include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "utils/constants.h"
 
 #include <QElapsedTimer>
@@ -31,7 +33,10 @@ private slots:
         m_client = std::make_unique<backend::SupabaseClient>(
                 QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_silent.serverPort())),
                 QStringLiteral("anon"), &m_network, m_dir.filePath("session.json"));
-        Constants::setClient(m_client.get());
+        // The credentials go through the gateway's client.
+        Registry::install(&m_registry);
+        backend::SupabaseClient *client = m_client.get();
+        m_registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
     }
 
     void queryTimeLimit()
@@ -63,6 +68,7 @@ private:
     QTemporaryDir m_dir;
     QNetworkAccessManager m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
+    Registry m_registry; // after the client: its gateway goes first
 };
 
 QTEST_GUILESS_MAIN(TimeoutsTest)

@@ -103,9 +103,15 @@ private Q_SLOTS:
         nav.pushNamed(QStringLiteral("/movie-details/1"));
         QVERIFY(nav.replaceNamed(QStringLiteral("/movie-details/2")));
         QCOMPARE(nav.names(), QStringList({ "/", "/movie-details/2" }));
-        nav.replaceAll(page("screens/Wrapper.qml"), {}, RouteTransition::SlideEaseOut);
+        QVERIFY(nav.replaceAllNamed(QStringLiteral("/shell"), {}, RouteTransition::SlideEaseOut));
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(nav.current()->transition(), RouteTransition::SlideEaseOut);
+        // Without a transition of its own a route enters with its route's.
+        QVERIFY(nav.pushNamed(QStringLiteral("/signup")));
+        QCOMPARE(nav.current()->transition(), RouteTransition::SlideEaseOut);
+        QVERIFY(nav.replaceNamed(QStringLiteral("/login"), {}, RouteTransition::Instant));
+        QCOMPARE(nav.current()->transition(), RouteTransition::Instant);
+        QCOMPARE(nav.names(), QStringList({ "/shell", "/login" }));
     }
 
     void escapeClosesOneThingAtATime()

@@ -3,6 +3,8 @@
 #include "controllers/maintenance_controller.h"
 #include "local_backend.h"
 #include "platform/navigator.h"
+#include "routes.h"
+#include "screens/mandatory_update_route.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
 #include "screens/wrapper_state.h"
@@ -74,8 +76,8 @@ private:
     void openWithAPage()
     {
         QVERIFY(shell->open(1280));
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")),
-                                         {}, RouteTransition::Instant);
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Drama"), {},
+                                              RouteTransition::Instant);
         QVERIFY(shell->waitForFrame());
     }
 
@@ -126,6 +128,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(manifest));
         maintenance()->setMaintenanceState(true);
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), answer);
         QCOMPARE(manifestRequests(), 1);
         // The answer changes nothing by itself.
@@ -138,6 +141,7 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
+        openMandatoryUpdateOnRequest(checker);
         QTRY_VERIFY_WITH_TIMEOUT(maintenance()->isInMaintenance(), 1000);
         QVERIFY(checker.maintenanceActive());
         // The same findings are not reported again.
@@ -158,6 +162,7 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(kUnsupportedInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
+        openMandatoryUpdateOnRequest(checker);
         QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 3, 2000);
         QVERIFY(maintenance()->isInMaintenance());
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
@@ -171,14 +176,14 @@ private Q_SLOTS:
     void anUnsupportedVersionReplacesTheWholeStackOnce()
     {
         openWithAPage();
-        Navigator::instance().push(Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")), {},
-                                   RouteTransition::Instant);
+        Navigator::instance().pushNamed(QStringLiteral("/home-row/7"), {}, RouteTransition::Instant);
         QVERIFY(backend.setManifest(kUnsupported.json()));
         QSignalSpy operations(&Navigator::instance(), &Navigator::operation);
         UpdateChecker checker(nullptr, kShortPeriod);
+        openMandatoryUpdateOnRequest(checker);
         QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
         QCOMPARE(Navigator::instance().depth(), 1);
-        QCOMPARE(Navigator::instance().current()->properties().value(QStringLiteral("platformData"))
+        QCOMPARE(Navigator::instance().current()->arguments()
                          .toMap().value(QStringLiteral("releaseNotes")).toString(),
                  QStringLiteral("Faster start"));
         QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 4, 2000);
@@ -194,6 +199,7 @@ private Q_SLOTS:
     {
         QVERIFY(backend.setManifest(kUnsupported.json()));
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCoro::waitFor(checker.checkForUpdate());
         QVERIFY(!checker.updatePageShown());
         openWithAPage();
@@ -224,6 +230,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(manifest));
         maintenance()->setMaintenanceState(!inMaintenance);
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCoro::waitFor(checker.checkForUpdate());
         QCOMPARE(maintenance()->isInMaintenance(), inMaintenance);
         QCOMPARE(checker.updatePageShown(), page);
@@ -255,6 +262,7 @@ private Q_SLOTS:
         optedInBefore ? PushClient::instance().optIn() : PushClient::instance().optOut();
         maintenance()->setMaintenanceState(true);
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCoro::waitFor(checker.checkForUpdate());
         QCOMPARE(PushClient::instance().optedIn(), optedInAfter);
         // A manifest the check cannot read changes nothing else.
@@ -279,6 +287,7 @@ private Q_SLOTS:
         QVERIFY(shell->pushShell()); // the first maintenance check answers at once
         QVERIFY(!maintenance()->isInMaintenance());
         UpdateChecker checker(nullptr, 100ms);
+        openMandatoryUpdateOnRequest(checker);
         QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), false);
         QCoro::waitFor(checker.checkForUpdate());
         QTest::qWait(500);
@@ -345,8 +354,7 @@ private Q_SLOTS:
         QVERIFY(shell->open(1280));
         QElapsedTimer clock;
         clock.start();
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")), {},
-                                         RouteTransition::Instant);
+        Navigator::instance().replaceAllNamed(Routes::Shell, {}, RouteTransition::Instant);
         QTRY_VERIFY(shell->find(QStringLiteral("waitingView")) && shell->find(QStringLiteral("waitingView"))->isVisible());
         QTRY_COMPARE(shell->activeFocusItem(), shell->find(QStringLiteral("shellKeys")));
         // The keys work while the shell waits; the tab chosen is the one shown.
