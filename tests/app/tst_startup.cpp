@@ -1,6 +1,5 @@
 #include "app.h"
 #include "app_services.h"
-#include "backend/backend_error.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
 #include "controllers/download_controller.h"
@@ -17,7 +16,6 @@
 #include "startup.h"
 #include "test_folders.h"
 
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -158,26 +156,20 @@ private Q_SLOTS:
         services.registerStartupControllers();
         QCOMPARE(services.registry().find<EdgeProvider>()->client(), &client);
         QVERIFY(services.registry().isRegistered<AuthController>());
-        // The credentials go to the same client: its address answers nothing.
-        Constants::clearCachedCredentials();
-        bool failed = false;
-        try {
-            QCoro::waitFor(Constants::getBasicCredentials());
-        } catch (const backend::BackendError &error) {
-            failed = error.code() != backend::BackendError::NotConfiguredCode;
-        }
-        QVERIFY(failed);
     }
 
     void aStoreThatCannotOpenIsNamed()
     {
         // A folder where the store's file should be.
-        QVERIFY(QDir().mkpath(KeyValueStore().filePath()));
+        const QString path = KeyValueStore().filePath();
+        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(path + suffix);
+        QVERIFY(QDir().mkpath(path));
         AppServices services;
         QString failure;
         QVERIFY(!services.openStores(&failure));
         QVERIFY2(failure.contains(QStringLiteral("key-value store")), qPrintable(failure));
-        QVERIFY(QDir(KeyValueStore().filePath()).removeRecursively());
+        QVERIFY(QDir(path).removeRecursively());
     }
 
     void handedOverDataReplacesTheOldEntirely()

@@ -3,10 +3,10 @@
 #include "controllers/maintenance_controller.h"
 #include "local_backend.h"
 #include "platform/navigator.h"
-#include "routes.h"
-#include "screens/mandatory_update_route.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "routes.h"
+#include "screens/mandatory_update_route.h"
 #include "screens/wrapper_state.h"
 #include "services/app_settings.h"
 #include "services/update_checker.h"
@@ -193,6 +193,24 @@ private Q_SLOTS:
         const int before = manifestRequests();
         checker.checkForUpdate();
         QCOMPARE(manifestRequests(), before);
+    }
+
+    void aCheckerOnlyAsksForThePage()
+    {
+        openWithAPage();
+        QVERIFY(backend.setManifest(kUnsupported.json()));
+        UpdateChecker checker;
+        QSignalSpy asked(&checker, &UpdateChecker::mandatoryUpdateRequired);
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().at(0).toMap().value(QStringLiteral("releaseNotes")).toString(),
+                 QStringLiteral("Faster start"));
+        // Nobody opened it: the stack stays, and the next check asks again.
+        QTest::qWait(50);
+        QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
+        QVERIFY(!checker.updatePageShown());
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(asked.count(), 2);
     }
 
     void withoutAPageTheUpdatePageWaitsForALaterCheck()
