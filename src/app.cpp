@@ -9,6 +9,7 @@
 #include "platform/system_chrome.h"
 #include "backend/supabase_client.h"
 #include "providers/edge_provider.h"
+#include "routes.h"
 #include "services/shared_data_service.h"
 #include "utils/keyboard_navigation_helper.h"
 
@@ -66,26 +67,33 @@ void RudavizEZAriziAppState::initializeControllers()
 void RudavizEZAriziAppState::defineRoutes()
 {
     Navigator &navigator = Navigator::instance();
-    navigator.defineRoute(QStringLiteral("/"), Navigator::pageUrl(QStringLiteral("screens/auth_screens/SplashScreen.qml")));
-    navigator.defineRoute(QStringLiteral("/movie-details/:id"),
-                          Navigator::pageUrl(QStringLiteral("screens/MovieDetailScreen.qml")));
-    navigator.defineRoute(QStringLiteral("/home-row/:id"),
-                          Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")), RouteTransition::Fade,
-                          rowListBinding(QStringLiteral("home_row_"), QStringLiteral("id"), QString()));
-    navigator.defineRoute(QStringLiteral("/movie-row/:genre"),
-                          Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")), RouteTransition::Fade,
-                          rowListBinding(QStringLiteral("movie_row_"), QStringLiteral("genre"),
-                                         QStringLiteral("movies/genre/")));
-    navigator.defineRoute(QStringLiteral("/series-row/:genre"),
-                          Navigator::pageUrl(QStringLiteral("screens/SeriesRowScreen.qml")), RouteTransition::Fade,
-                          rowListBinding(QStringLiteral("series_row_"), QStringLiteral("genre"),
-                                         QStringLiteral("series/genre/")));
+    const auto define = [&navigator](const QString &route, const char *page,
+                                     RouteTransition::Kind transition = RouteTransition::Fade,
+                                     Navigator::Binding binding = {}) {
+        navigator.defineRoute(route, Navigator::pageUrl(QLatin1String(page)), transition, std::move(binding));
+    };
+    define(Routes::Splash, "screens/auth_screens/SplashScreen.qml");
+    define(Routes::Login, "screens/auth_screens/LoginScreen.qml");
+    define(Routes::Signup, "screens/auth_screens/SignUpScreen.qml", RouteTransition::SlideEaseOut);
+    define(Routes::Shell, "screens/Wrapper.qml", RouteTransition::SlideInOut);
+    define(Routes::MandatoryUpdate, "screens/MandatoryUpdatePage.qml");
+    define(Routes::MovieDetails, "screens/MovieDetailScreen.qml");
+    define(Routes::HomeRow, "screens/HomeRowScreen.qml", RouteTransition::Fade,
+           rowListBinding(QStringLiteral("home_row_"), QStringLiteral("id"), QString()));
+    define(Routes::MovieRow, "screens/MovieRowScreen.qml", RouteTransition::Fade,
+           rowListBinding(QStringLiteral("movie_row_"), QStringLiteral("genre"), QStringLiteral("movies/genre/")));
+    define(Routes::SeriesRow, "screens/SeriesRowScreen.qml", RouteTransition::Fade,
+           rowListBinding(QStringLiteral("series_row_"), QStringLiteral("genre"), QStringLiteral("series/genre/")));
+    define(Routes::Search, "screens/SearchScreen.qml");
+    define(Routes::Account, "screens/personalize/AccountScreen.qml");
+    define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
+    define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
 }
 
 void RudavizEZAriziAppState::initState()
 {
     initializeControllers();
-    Navigator::instance().replaceAllNamed(QStringLiteral("/"));
+    Navigator::instance().replaceAllNamed(Routes::Splash);
 }
 
 void RudavizEZAriziAppState::build()
@@ -100,7 +108,7 @@ bool RudavizEZAriziAppState::handleTVRemoteInput(int key)
     case KeyboardNavigationHelper::Back:
         return navigator.maybePop();
     case KeyboardNavigationHelper::Home:
-        navigator.replaceAllNamed(QStringLiteral("/"));
+        navigator.replaceAllNamed(Routes::Splash);
         return true;
     default:
         return false;

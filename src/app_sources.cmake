@@ -1,5 +1,8 @@
 # The start routine and the root view.
 target_sources(rudaviz_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/routes.h
+  ${CMAKE_CURRENT_LIST_DIR}/app_services.h
+  ${CMAKE_CURRENT_LIST_DIR}/app_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/startup.h
   ${CMAKE_CURRENT_LIST_DIR}/startup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/app.h

@@ -2,28 +2,23 @@
 
 #include "app.h"
 #include "app_lifecycle_observer.h"
+#include "app_services.h"
 #include "media/media_demo.h"
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
-#include "controllers/home_controller.h"
-#include "controllers/last_watched_controller.h"
 #include "platform/env_file.h"
-#include "platform/key_value_store.h"
 #include "platform/network_access.h"
-#include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
 #include "providers/edge_provider.h"
 #include "screens/auth_screens/splash_screen_state.h"
-#include "screens/wrapper_state.h"
+#include "screens/mandatory_update_route.h"
 #include "services/app_settings.h"
 #include "services/google_auth_service.h"
-#include "services/shared_data_service.h"
 #include "services/update_checker.h"
 #include "services/update_service.h"
 #include "theme/theme_manager.h"
-#include "utils/clock.h"
 #include "utils/constants.h"
 
 #include <QGuiApplication>
@@ -47,45 +42,21 @@ void fail(const QString &message)
 
 } // namespace
 
-backend::SupabaseClient *configureServices(const EnvFile &env, QObject *owner)
+backend::SupabaseClient &configureServices(const EnvFile &env, AppServices &services)
 {
     const QString pushId = QStringLiteral("ONESIGNALID");
     if (env.contains(pushId)) {
         PushClient::instance().initialize(env.value(pushId));
         PushClient::instance().requestPermission(true);
     }
-    // Both are required; a missing one throws and ends start-up here.
+    // Both are required; a missing one throws and ends start-up here, and so
+    // does an address that is not http(s).
     const QUrl url(env.value(QStringLiteral("SUPABASE_URL")));
     const QString key = env.value(QStringLiteral("SUPABASE_ANNON_KEY"));
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        throw std::invalid_argument("SUPABASE_URL in .env is not an http(s) address");
     AppSettings::instance().load(env);
     GoogleAuthService::useEnvironment(env);
     UpdateChecker::configure(env);
-
-    auto *client = new backend::SupabaseClient(url, key, &networkAccessManager(),
-                                               backend::SessionStore::defaultPath(), owner);
-    client->auth().restoreSession();
-    Constants::setClient(client);
-    SplashScreenState::setSessionCheck([client] { return client->auth().hasSession(); });
-    return client;
-}
-
-void registerStartupControllers(backend::SupabaseClient *client)
-{
-    Registry &registry = Registry::global();
-    registry.put<AuthController>(
-            [client] { return std::make_unique<AuthController>(client, &KeyValueStore::instance()); });
-    registry.put<LastWatchedController>(
-            [] { return std::make_unique<LastWatchedController>(KeyValueStore::instance(), Clock::system()); });
-    registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
-    registry.put<SharedDataService>();
-    registry.put<HomeController>([&registry] {
-        return std::make_unique<HomeController>(registry.find<EdgeProvider>(), KeyValueStore::instance(),
-                                                Clock::system(), registry.find<LastWatchedController>());
-    });
-    // Choosing the home tab asks for its rows (served from the store while fresh).
-    WrapperState::setTabRefresh(0, [] { Registry::global().find<HomeController>()->requestHomeRows(); });
+    return services.connectBackEnd(url, key);
 }
 
 int runMainApp(int argc, char *argv[])
@@ -100,24 +71,16 @@ int runMainApp(int argc, char *argv[])
     QGuiApplication::setApplicationVersion(QStringLiteral(RUDAVIZ_VERSION));
     MediaEngine::ensureInitialized();
 
-    KeyValueStore store;
-    if (!store.open()) {
-        fail(QStringLiteral("cannot open the key-value store %1: %2")
-                     .arg(store.filePath(), store.lastError()));
+    // The composition root: the stores, the HTTP stack, the back-end client
+    // and the registry, handed from here to what needs them.
+    AppServices services;
+    QString failure;
+    if (!services.openStores(&failure)) {
+        fail(failure);
         return 1;
     }
-    KeyValueStore::setInstance(&store);
-    PreferenceStore preferences;
-    if (!preferences.open()) {
-        fail(QStringLiteral("cannot open the preference store %1: %2")
-                     .arg(preferences.filePath(), preferences.lastError()));
-        return 1;
-    }
-    PreferenceStore::setInstance(&preferences);
-
-    backend::SupabaseClient *client = nullptr;
     try {
-        client = configureServices(EnvFile::load(), &app);
+        configureServices(EnvFile::load(), services);
     } catch (const EnvFileError &error) {
         fail(error.message());
         return 1;
@@ -125,7 +88,10 @@ int runMainApp(int argc, char *argv[])
         fail(QString::fromUtf8(error.what()));
         return 1;
     }
-    registerStartupControllers(client);
+    services.registerStartupControllers();
+    // The update checks only ask for the mandatory update page; the root opens it.
+    QObject::connect(&UpdateService::instance(), &UpdateService::checkerCreated, &app,
+                     [](UpdateChecker *checker) { openMandatoryUpdateOnRequest(*checker); });
     UpdateService::instance().initialize();
 
     ThemeManager::instance();
@@ -139,6 +105,6 @@ int runMainApp(int argc, char *argv[])
         return 1;
     const int status = app.exec();
     // Controllers go before the stores and the application they use.
-    Registry::global().clear();
+    services.registry().clear();
     return status;
 }

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+class AppServices;
 class EnvFile;
-class QObject;
 
 namespace backend {
 class SupabaseClient;
@@ -14,10 +14,9 @@ class SupabaseClient;
 // ends it before any window is shown, with one line on standard error.
 int runMainApp(int argc, char *argv[]);
 
-// The steps of start-up between the environment file and the first view.
-// configureServices sets up push and the back-end client (owned by `owner`,
-// its stored session restored); it throws EnvFileError when a required key
-// is missing and std::invalid_argument when the address is not http(s).
-backend::SupabaseClient *configureServices(const EnvFile &env, QObject *owner);
-// The first registration pass.
-void registerStartupControllers(backend::SupabaseClient *client);
+// The step of start-up between the environment file and the first
+// registration pass: push, the settings the environment gives, and the
+// back-end client of `services` (its stored session restored). Throws
+// EnvFileError when a required key is missing and std::invalid_argument when
+// the address is not http(s).
+backend::SupabaseClient &configureServices(const EnvFile &env, AppServices &services);

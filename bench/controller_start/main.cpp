@@ -14,7 +14,7 @@
 #include "platform/key_value_store.h"
 #include "platform/network_access.h"
 #include "platform/registry.h"
-#include "startup.h"
+#include "app_services.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -70,7 +70,8 @@ struct Start
 // the event loop until every tab holds its data.
 Start startOnce(testsupport::LocalBackend &backend, KeyValueStore &store, const QString &folder)
 {
-    Registry::global().clear();
+    Registry registry;
+    Registry::install(&registry);
     KeyValueStore::setInstance(&store);
     QNetworkAccessManager network;
     backend::SupabaseClient client(backend.baseUrl(), backend.anonKey(), &network,
@@ -78,7 +79,7 @@ Start startOnce(testsupport::LocalBackend &backend, KeyValueStore &store, const 
     backend.resetRequestCounts();
     QElapsedTimer clock;
     clock.start();
-    registerStartupControllers(&client);
+    registerStartupControllers(registry, &client, store);
     const auto allHeld = [] {
         return std::all_of(tabs().begin(), tabs().end(), [](const Tab &tab) { return tab.held(); });
     };
@@ -93,7 +94,8 @@ Start startOnce(testsupport::LocalBackend &backend, KeyValueStore &store, const 
     while (!settle.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     start.requests = backend.requestCount(QStringLiteral("/rest/v1/"));
-    Registry::global().clear();
+    registry.clear();
+    Registry::install(nullptr);
     return start;
 }
 

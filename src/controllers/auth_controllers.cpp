@@ -5,8 +5,7 @@
 #include "platform/identity_provider.h"
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
-#include "platform/registry.h"
-#include "providers/edge_provider.h"
+#include "routes.h"
 #include "services/google_auth_service.h"
 #include "utils/feedback.h"
 
@@ -16,19 +15,9 @@ namespace {
 
 using backend::BackendError;
 
-QUrl shellPage()
-{
-    return Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml"));
-}
-
-QUrl signInPage()
-{
-    return Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml"));
-}
-
 void openShell()
 {
-    Navigator::instance().replaceAll(shellPage(), {}, RouteTransition::SlideEaseOut);
+    Navigator::instance().replaceAllNamed(Routes::Shell, {}, RouteTransition::SlideEaseOut);
 }
 
 BackendError notConfigured()
@@ -123,7 +112,7 @@ void showServiceError(const BackendError &error)
 
 void askToConfirmAddress(const QString &email)
 {
-    Navigator::instance().replaceAll(signInPage());
+    Navigator::instance().replaceAllNamed(Routes::Login);
     kDefaultDialog(QStringLiteral("Confirm your e-mail"),
                    QStringLiteral("We have sent a confirmation link to %1. Confirm your address "
                                   "from that e-mail, then sign in.")
@@ -166,7 +155,7 @@ void logCurrentUser(const std::optional<backend::AuthUser> &user)
 
 void leaveForSignIn(KeyValueStore *box, DialogRequest *confirmation)
 {
-    Navigator::instance().replaceAll(signInPage());
+    Navigator::instance().replaceAllNamed(Routes::Login);
     if (confirmation)
         confirmation->close();
     if (!box->remove(QStringLiteral("profile"))) {
@@ -185,12 +174,6 @@ QCoro::Task<> finishSignOut(QPointer<backend::SupabaseClient> client, KeyValueSt
     leaveForSignIn(box, confirmation);
 }
 
-backend::SupabaseClient *gatewayClient()
-{
-    const EdgeProvider *gateway = Registry::global().tryFind<EdgeProvider>();
-    return gateway ? gateway->client() : nullptr;
-}
-
 } // namespace
 
 AuthController::AuthController(backend::SupabaseClient *client, KeyValueStore *box, QObject *parent)
@@ -201,11 +184,6 @@ AuthController::AuthController(backend::SupabaseClient *client, KeyValueStore *b
     if (m_client)
         connect(&m_client->auth(), &backend::AuthClient::authStateChanged, this,
                 &AuthController::userChanged);
-}
-
-AuthController::AuthController(QObject *parent)
-    : AuthController(gatewayClient(), &KeyValueStore::instance(), parent)
-{
 }
 
 std::optional<backend::AuthUser> AuthController::user() const

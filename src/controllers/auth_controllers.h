@@ -29,10 +29,8 @@ class AuthController : public Controller
     Q_OBJECT
     Q_PROPERTY(QVariant user READ userValue NOTIFY userChanged)
 public:
+    // Without a client every operation fails.
     AuthController(backend::SupabaseClient *client, KeyValueStore *box, QObject *parent = nullptr);
-    // Over the process's one back-end client (none before the gateway is
-    // registered: every operation then fails) and the installed store.
-    explicit AuthController(QObject *parent = nullptr);
 
     // The signed-in user of the client's current session.
     std::optional<backend::AuthUser> user() const;

@@ -8,9 +8,7 @@ StackView {
     id: stack
 
     function propertiesOf(entry) {
-        const properties = Object.assign({}, entry.properties)
-        properties.route = entry
-        return properties
+        return { route: entry }
     }
 
     function durationOf(kind) {

@@ -43,7 +43,8 @@ void Navigator::defineRoute(const QString &pattern, const QUrl &page,
     m_routes.append({ pathSegments(pattern), page, transition, std::move(binding), pattern });
 }
 
-RouteEntry *Navigator::makeNamed(const QString &name, const QVariant &arguments)
+RouteEntry *Navigator::makeNamed(const QString &name, const QVariant &arguments,
+                                 std::optional<RouteTransition::Kind> transition)
 {
     const QUrl url(name);
     const QStringList segments = pathSegments(url.path(QUrl::FullyEncoded));
@@ -66,7 +67,7 @@ RouteEntry *Navigator::makeNamed(const QString &name, const QVariant &arguments)
         for (const auto &[key, value] : queryItems)
             parameters.insert(key, value);
         auto *entry = new RouteEntry({ name, route.pattern, parameters, arguments, route.page,
-                                       {}, route.transition },
+                                       transition.value_or(route.transition) },
                                      this);
         // The binding prepares what the page finds when it is built.
         if (route.binding)
@@ -81,55 +82,51 @@ bool Navigator::isCurrent(const QString &name) const
     return current() && current()->name() == name;
 }
 
-bool Navigator::pushNamed(const QString &name, const QVariant &arguments)
+bool Navigator::openNamed(Operation op, const QString &name, const QVariant &arguments,
+                          std::optional<RouteTransition::Kind> transition)
 {
-    if (isCurrent(name))
+    // Opening the shown route again over or in place of itself does nothing;
+    // replacing the whole stack always happens.
+    if (op != ReplaceAll && isCurrent(name))
         return false;
-    RouteEntry *entry = makeNamed(name, arguments);
+    RouteEntry *entry = makeNamed(name, arguments, transition);
     if (!entry)
         return false;
-    apply(Push, entry);
+    apply(op, entry);
     return true;
+}
+
+bool Navigator::pushNamed(const QString &name, const QVariant &arguments)
+{
+    return openNamed(Push, name, arguments, std::nullopt);
 }
 
 bool Navigator::replaceNamed(const QString &name, const QVariant &arguments)
 {
-    if (isCurrent(name))
-        return false;
-    RouteEntry *entry = makeNamed(name, arguments);
-    if (!entry)
-        return false;
-    apply(Replace, entry);
-    return true;
+    return openNamed(Replace, name, arguments, std::nullopt);
 }
 
 bool Navigator::replaceAllNamed(const QString &name, const QVariant &arguments)
 {
-    RouteEntry *entry = makeNamed(name, arguments);
-    if (!entry)
-        return false;
-    apply(ReplaceAll, entry);
-    return true;
+    return openNamed(ReplaceAll, name, arguments, std::nullopt);
 }
 
-void Navigator::push(const QUrl &page, const QVariantMap &properties,
-                     RouteTransition::Kind transition)
+bool Navigator::pushNamed(const QString &name, const QVariant &arguments,
+                          RouteTransition::Kind transition)
 {
-    apply(Push, new RouteEntry({ page.fileName(), {}, {}, {}, page, properties, transition }, this));
+    return openNamed(Push, name, arguments, transition);
 }
 
-void Navigator::replace(const QUrl &page, const QVariantMap &properties,
-                        RouteTransition::Kind transition)
+bool Navigator::replaceNamed(const QString &name, const QVariant &arguments,
+                             RouteTransition::Kind transition)
 {
-    apply(Replace,
-          new RouteEntry({ page.fileName(), {}, {}, {}, page, properties, transition }, this));
+    return openNamed(Replace, name, arguments, transition);
 }
 
-void Navigator::replaceAll(const QUrl &page, const QVariantMap &properties,
-                           RouteTransition::Kind transition)
+bool Navigator::replaceAllNamed(const QString &name, const QVariant &arguments,
+                                RouteTransition::Kind transition)
 {
-    apply(ReplaceAll,
-          new RouteEntry({ page.fileName(), {}, {}, {}, page, properties, transition }, this));
+    return openNamed(ReplaceAll, name, arguments, transition);
 }
 
 bool Navigator::canPop() const

@@ -8,14 +8,16 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 
 class QQmlEngine;
 class QJSEngine;
 
 // The application's one navigation stack. C++ owns the stack of RouteEntry
-// objects; the root StackView mirrors every operation it announces. Named
-// routes ("/movie-details/:id") carry their parameters and an argument, and may
-// run a binding before their page is built.
+// objects; the root StackView mirrors every operation it announces. Every page
+// is a named route (routes.h): a name such as "/movie-details/42" carries its
+// parameters and an argument, may run a binding before its page is built, and
+// enters with its route's transition unless the caller asks for another.
 class Navigator : public QObject
 {
     Q_OBJECT
@@ -32,8 +34,9 @@ public:
     static Navigator &instance();
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
-    // A page file of the application's QML module, e.g. "screens/Wrapper.qml".
-    Q_INVOKABLE static QUrl pageUrl(const QString &relativePath);
+    // A page file of the application's QML module, e.g. "screens/Wrapper.qml";
+    // for route definitions only.
+    static QUrl pageUrl(const QString &relativePath);
 
     void defineRoute(const QString &pattern, const QUrl &page,
                      RouteTransition::Kind transition = RouteTransition::Fade,
@@ -44,14 +47,13 @@ public:
     Q_INVOKABLE bool pushNamed(const QString &name, const QVariant &arguments = {});
     Q_INVOKABLE bool replaceNamed(const QString &name, const QVariant &arguments = {});
     Q_INVOKABLE bool replaceAllNamed(const QString &name, const QVariant &arguments = {});
-
-    // Direct navigation to a page with its initial properties.
-    Q_INVOKABLE void push(const QUrl &page, const QVariantMap &properties = {},
-                          RouteTransition::Kind transition = RouteTransition::Fade);
-    Q_INVOKABLE void replace(const QUrl &page, const QVariantMap &properties = {},
-                             RouteTransition::Kind transition = RouteTransition::Fade);
-    Q_INVOKABLE void replaceAll(const QUrl &page, const QVariantMap &properties = {},
-                                RouteTransition::Kind transition = RouteTransition::Fade);
+    // The same with a transition other than the route's own.
+    Q_INVOKABLE bool pushNamed(const QString &name, const QVariant &arguments,
+                               RouteTransition::Kind transition);
+    Q_INVOKABLE bool replaceNamed(const QString &name, const QVariant &arguments,
+                                  RouteTransition::Kind transition);
+    Q_INVOKABLE bool replaceAllNamed(const QString &name, const QVariant &arguments,
+                                     RouteTransition::Kind transition);
 
     // True when a dialog is shown or more than one page is stacked.
     Q_INVOKABLE bool canPop() const;
@@ -90,7 +92,10 @@ private:
     };
 
     explicit Navigator(QObject *parent = nullptr);
-    RouteEntry *makeNamed(const QString &name, const QVariant &arguments);
+    RouteEntry *makeNamed(const QString &name, const QVariant &arguments,
+                          std::optional<RouteTransition::Kind> transition);
+    bool openNamed(Operation op, const QString &name, const QVariant &arguments,
+                   std::optional<RouteTransition::Kind> transition);
     bool isCurrent(const QString &name) const;
     void apply(Operation op, RouteEntry *entry);
     void retire(RouteEntry *entry);

@@ -1,16 +1,32 @@
 #include "registry.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
+
+namespace {
+
+Registry *g_installed = nullptr;
+
+} // namespace
 
 Registry &Registry::global()
 {
-    static Registry registry;
-    return registry;
+    if (!g_installed)
+        qFatal("Registry::global(): no registry installed; the composition root installs one");
+    return *g_installed;
+}
+
+void Registry::install(Registry *registry)
+{
+    g_installed = registry;
 }
 
 Registry::~Registry()
 {
     clear();
+    if (g_installed == this)
+        g_installed = nullptr;
 }
 
 void Registry::store(const Key &key, std::unique_ptr<Controller> instance)

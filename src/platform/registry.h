@@ -17,14 +17,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One instance per (type, tag) for the life of the process. Registering
+// One instance per (type, tag) for the life of the registry. Registering
 // constructs the instance only when the slot is free, stores it and runs its
 // init and ready hooks before returning; a second registration of the same
 // slot leaves the first instance in place and constructs nothing.
+//
+// The composition root (AppServices) owns the process's registry and
+// installs it; code that QML creates, and QML's singletons, reach it through
+// global(). A registry that is destroyed while installed uninstalls itself.
 class Registry
 {
 public:
+    Registry() = default;
+    Registry(const Registry &) = delete;
+    Registry &operator=(const Registry &) = delete;
+
+    // The installed registry; fatal when none is.
     static Registry &global();
+    // nullptr uninstalls.
+    static void install(Registry *registry);
 
     template<typename T, typename Factory>
     T *put(Factory &&factory, const QString &tag = {})

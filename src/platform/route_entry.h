@@ -24,7 +24,7 @@ Q_ENUM_NS(Kind)
 
 // One page on the navigation stack: the name it was opened with, the
 // parameters read from its path and query, the argument handed to it, and the
-// QML page that shows it.
+// QML page that shows it (which reads all of them through its `route`).
 class RouteEntry : public QObject
 {
     Q_OBJECT
@@ -35,7 +35,6 @@ class RouteEntry : public QObject
     Q_PROPERTY(QVariantMap parameters READ parameters CONSTANT)
     Q_PROPERTY(QVariant arguments READ arguments CONSTANT)
     Q_PROPERTY(QUrl page READ page CONSTANT)
-    Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(RouteTransition::Kind transition READ transition CONSTANT)
 public:
     struct Spec
@@ -45,7 +44,6 @@ public:
         QVariantMap parameters;
         QVariant arguments;
         QUrl page;
-        QVariantMap properties;
         RouteTransition::Kind transition = RouteTransition::Fade;
     };
 
@@ -58,7 +56,6 @@ public:
     Q_INVOKABLE QString parameter(const QString &key) const;
     QVariant arguments() const { return m_spec.arguments; }
     QUrl page() const { return m_spec.page; }
-    QVariantMap properties() const { return m_spec.properties; }
     RouteTransition::Kind transition() const { return m_spec.transition; }
 
     // Work to undo when the route leaves the stack (a binding's registrations).

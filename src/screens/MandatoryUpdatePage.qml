@@ -7,7 +7,8 @@ import RudavizEzArizi
 RoutePage {
     id: page
 
-    property var platformData: ({})
+    // The manifest's platform section, the route's argument.
+    readonly property var platformData: route && route.arguments ? route.arguments : ({})
 
     background: Rectangle { color: Theme.darkCard }
 

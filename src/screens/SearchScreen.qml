@@ -2,11 +2,11 @@ import QtQuick
 import RudavizEzArizi
 
 // The search tab, and the search screen the top bar opens with
-// {"query": text}.
+// {"query": text} as its route's argument.
 PlaceholderPage {
     id: search
 
-    property var routeArguments: ({})
+    readonly property var routeArguments: route ? route.arguments : undefined
 
     screenName: "SearchScreen"
 

@@ -19,9 +19,9 @@ RoutePage {
     readonly property bool tablet: shell.layoutClass === WrapperState.Tablet
     readonly property bool phone: shell.layoutClass === WrapperState.Phone
 
-    function openPersonal(file) {
+    function openPersonal(routeName) {
         shell.drawerOpen = false
-        Navigator.push(Qt.resolvedUrl("personalize/" + file))
+        Navigator.pushNamed(routeName)
     }
 
     // A tab change or a new layout can hide the focused control; the keyboard
@@ -85,9 +85,9 @@ RoutePage {
                 expanded: shell.menuExpanded
                 onTabSelected: (index) => shell.onTabTapped(index)
                 onToggleRequested: shell.toggleDrawer()
-                onWatchlistRequested: page.openPersonal("WatchlistScreen.qml")
-                onHistoryRequested: page.openPersonal("RecentlyWatchedScreen.qml")
-                onProfileRequested: page.openPersonal("AccountScreen.qml")
+                onWatchlistRequested: page.openPersonal(Routes.watchlist)
+                onHistoryRequested: page.openPersonal(Routes.recentlyWatched)
+                onProfileRequested: page.openPersonal(Routes.account)
             }
 
             // The body lies behind the top bar; only the side menu and the
@@ -221,8 +221,8 @@ RoutePage {
             shell.onTabTapped(index)
             shell.drawerOpen = false
         }
-        onWatchlistRequested: page.openPersonal("WatchlistScreen.qml")
-        onHistoryRequested: page.openPersonal("RecentlyWatchedScreen.qml")
-        onProfileRequested: page.openPersonal("AccountScreen.qml")
+        onWatchlistRequested: page.openPersonal(Routes.watchlist)
+        onHistoryRequested: page.openPersonal(Routes.recentlyWatched)
+        onProfileRequested: page.openPersonal(Routes.account)
     }
 }

@@ -6,7 +6,9 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/shell_tabs.h
   ${CMAKE_CURRENT_LIST_DIR}/shell_tabs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_page_state.h
-  ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_page_state.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_page_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_route.h
+  ${CMAKE_CURRENT_LIST_DIR}/mandatory_update_route.cpp)
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/Wrapper.qml
   screens/MandatoryUpdatePage.qml

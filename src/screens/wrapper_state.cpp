@@ -1,6 +1,7 @@
 #include "wrapper_state.h"
 
 #include "controllers/maintenance_controller.h"
+#include "mandatory_update_route.h"
 #include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
@@ -24,6 +25,15 @@ WrapperState::Refresh &preload()
 {
     static WrapperState::Refresh work;
     return work;
+}
+
+// The shell's own checker, while the process has none; the shell opens the
+// update page it asks for.
+UpdateChecker *newShellChecker(QObject *owner)
+{
+    auto *checker = new UpdateChecker(owner);
+    openMandatoryUpdateOnRequest(*checker);
+    return checker;
 }
 
 // A refresh that fails changes nothing in the shell.
@@ -54,7 +64,7 @@ WrapperState::WrapperState(QObject *parent)
     : QObject(parent)
 {
     if (!UpdateService::instance().checker())
-        m_ownChecker = new UpdateChecker(this);
+        m_ownChecker = newShellChecker(this);
 
     m_maintenanceTimer.setInterval(kMaintenancePeriod);
     connect(&m_maintenanceTimer, &QTimer::timeout, this, [this] {
@@ -76,7 +86,7 @@ UpdateChecker *WrapperState::updateChecker()
         return processChecker;
     }
     if (!m_ownChecker)
-        m_ownChecker = new UpdateChecker(this);
+        m_ownChecker = newShellChecker(this);
     return m_ownChecker;
 }
 

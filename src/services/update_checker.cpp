@@ -5,7 +5,6 @@
 #include "controllers/maintenance_controller.h"
 #include "platform/detached_task.h"
 #include "platform/env_file.h"
-#include "platform/navigator.h"
 #include "platform/network_access.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
@@ -174,7 +173,7 @@ QCoro::Task<> UpdateChecker::applyManifest()
     setMaintenanceState(status->inMaintenance);
     // The support test waits for the end of maintenance.
     if (!status->inMaintenance && !status->supported)
-        showMandatoryUpdatePage(*platform);
+        requestMandatoryUpdatePage(*platform);
 }
 
 bool UpdateChecker::inMaintenance()
@@ -189,21 +188,8 @@ void UpdateChecker::setMaintenanceState(bool inMaintenance)
         controller->setMaintenanceState(inMaintenance);
 }
 
-void UpdateChecker::showMandatoryUpdatePage(const QVariantMap &platformData)
+void UpdateChecker::requestMandatoryUpdatePage(const QVariantMap &platformData)
 {
-    // Without a page on the stack there is no window to show it in yet; a
-    // later check tries again.
-    if (!Navigator::instance().current() || m_updatePageShown)
-        return;
-    m_updatePageShown = true;
-    // The page replaces the whole stack, so that nothing lies below it to
-    // return to.
-    QMetaObject::invokeMethod(
-            &Navigator::instance(),
-            [platformData] {
-                Navigator::instance().replaceAll(
-                        Navigator::pageUrl(QStringLiteral("screens/MandatoryUpdatePage.qml")),
-                        { { QStringLiteral("platformData"), platformData } });
-            },
-            Qt::QueuedConnection);
+    if (!m_updatePageShown)
+        Q_EMIT mandatoryUpdateRequired(platformData);
 }

@@ -44,10 +44,10 @@ QString runningVersion();
 // Fetches the update manifest and acts on what it says of the running
 // version: the maintenance state goes to MaintenanceController, which holds
 // the one state that every check reads and updates; an unsupported version
-// replaces the whole navigation stack with the mandatory update page (at most
-// once per checker); push delivery is opted in or out. Constructing one
-// starts its background check, which runs every period for as long as the
-// checker lives. Its manifest requests belong to it.
+// asks for the mandatory update page (until the page is shown, then never
+// again); push delivery is opted in or out. Constructing one starts its
+// background check, which runs every period for as long as the checker
+// lives. Its manifest requests belong to it.
 class UpdateChecker : public QObject
 {
     Q_OBJECT
@@ -76,6 +76,14 @@ public:
     QCoro::Task<> performBackgroundCheck();
 
     bool updatePageShown() const { return m_updatePageShown; }
+    // Whoever opens the page for mandatoryUpdateRequired says so here; until
+    // then every check that finds the version unsupported asks again.
+    void markUpdatePageShown() { m_updatePageShown = true; }
+
+Q_SIGNALS:
+    // This version is no longer supported; platformData is the manifest's
+    // section, for the page to show.
+    void mandatoryUpdateRequired(const QVariantMap &platformData);
 
 private:
     QCoro::Task<std::optional<QVariantMap>> fetchPlatformData();
@@ -85,7 +93,7 @@ private:
     // The maintenance state of MaintenanceController; off without one.
     static bool inMaintenance();
     static void setMaintenanceState(bool inMaintenance);
-    void showMandatoryUpdatePage(const QVariantMap &platformData);
+    void requestMandatoryUpdatePage(const QVariantMap &platformData);
 
     QTimer m_backgroundTimer;
     bool m_updatePageShown = false;

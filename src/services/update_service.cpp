@@ -24,6 +24,7 @@ void UpdateService::initialize()
     m_checker = std::make_unique<UpdateChecker>();
     m_updateTimer.start();
     m_initialized = true;
+    Q_EMIT checkerCreated(m_checker.get());
 }
 
 QCoro::Task<> UpdateService::checkForUpdates()

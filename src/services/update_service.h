@@ -29,6 +29,11 @@ public:
     bool isInitialized() const { return m_initialized; }
     UpdateChecker *checker() const { return m_checker.get(); }
 
+Q_SIGNALS:
+    // A new checker (at the first initialisation and after each dispose),
+    // for whoever follows its requests.
+    void checkerCreated(UpdateChecker *checker);
+
 private:
     UpdateService();
 

@@ -3,6 +3,8 @@
 #include "backend/backend_error.h"
 #include "backend/functions_client.h"
 #include "backend/supabase_client.h"
+#include "platform/registry.h"
+#include "providers/edge_provider.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -14,11 +16,6 @@ BasicCredentials BasicCredentials::fromJson(const QVariantMap &answer)
     const QVariantMap auth = answer.value(QStringLiteral("caddy_auth")).toMap();
     return { auth.value(QStringLiteral("username")).toString(),
              auth.value(QStringLiteral("password")).toString() };
-}
-
-void Constants::setClient(backend::SupabaseClient *client)
-{
-    s_client = client;
 }
 
 void Constants::clearCachedCredentials()
@@ -34,7 +31,8 @@ QCoro::Task<BasicCredentials> Constants::getBasicCredentials()
         const BasicCredentials cached = *cachedCredentials;
         co_return cached;
     }
-    QPointer<backend::SupabaseClient> client = s_client;
+    const EdgeProvider *gateway = Registry::global().tryFind<EdgeProvider>();
+    QPointer<backend::SupabaseClient> client = gateway ? gateway->client() : nullptr;
     if (!client) {
         throw backend::BackendError(0, backend::BackendError::NotConfiguredCode,
                                     QStringLiteral("The back-end client is not set up"));

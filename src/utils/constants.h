@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -8,10 +7,6 @@
 
 #include <chrono>
 #include <optional>
-
-namespace backend {
-class SupabaseClient;
-}
 
 // The media server's HTTP basic-authentication credentials.
 struct BasicCredentials
@@ -32,16 +27,13 @@ class Constants
 public:
     static constexpr std::chrono::milliseconds credentialsTimeout { 10000 };
 
-    // The client whose functions endpoint and project key the credentials
-    // request uses; set once at start-up.
-    static void setClient(backend::SupabaseClient *client);
-
     // None until the first successful fetch; emptied so that the next
     // request fetches again.
     static inline std::optional<BasicCredentials> cachedCredentials;
     static void clearCachedCredentials();
 
-    // The cached credentials, or one request to the function. Throws
+    // The cached credentials, or one request to the function of the
+    // gateway's client (the registered EdgeProvider's). Throws
     // backend::BackendError: the time-out or connection failure as it came,
     // "Failed to fetch credentials: <status>" for any status but 200 (the
     // answer's body is not part of the message), and an invalid-response
@@ -58,7 +50,4 @@ public:
     // "_" goes, runs of "_" and "-" become spaces, blanks collapse, each word
     // is capitalised; nothing left (or no title) gives "Untitled".
     static QString formatTitle(const QString &title);
-
-private:
-    static inline QPointer<backend::SupabaseClient> s_client;
 };

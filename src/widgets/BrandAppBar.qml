@@ -23,7 +23,7 @@ Item {
     readonly property string badgeText: unreadCount >= 100 ? "99+" : String(unreadCount)
 
     function openAccount() {
-        Navigator.push(Qt.resolvedUrl("../screens/personalize/AccountScreen.qml"))
+        Navigator.pushNamed(Routes.account)
     }
     function withAlpha(colour, alpha) {
         return Qt.rgba(colour.r, colour.g, colour.b, alpha)
@@ -165,8 +165,7 @@ Item {
                     function submit() {
                         if (text.length === 0)
                             return false
-                        Navigator.push(Qt.resolvedUrl("../screens/SearchScreen.qml"),
-                                       { routeArguments: { query: text } })
+                        Navigator.pushNamed(Routes.search, { query: text })
                         return true
                     }
                     Keys.onPressed: (event) => {

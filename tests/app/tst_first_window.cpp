@@ -1,10 +1,9 @@
 #include "app.h"
-#include "platform/key_value_store.h"
+#include "app_services.h"
+#include "earlier_session.h"
 #include "platform/navigator.h"
-#include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/window_fit.h"
-#include "screens/auth_screens/splash_screen_state.h"
 #include "screens/wrapper_state.h"
 #include "services/app_settings.h"
 #include "startup.h"
@@ -44,10 +43,6 @@ class TestFirstWindow : public QObject
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<PreferenceStore> preferences;
-
 private Q_SLOTS:
     void fitting_data()
     {
@@ -71,16 +66,12 @@ private Q_SLOTS:
 
     void aNarrowDisplayGetsAWindowItCanShow()
     {
-        store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
-        QVERIFY(store->open());
-        KeyValueStore::setInstance(store.get());
-        preferences = std::make_unique<PreferenceStore>(testsupport::testDataDir()
-                                                        + QStringLiteral("/prefs.sqlite"));
-        QVERIFY(preferences->open());
-        PreferenceStore::setInstance(preferences.get());
+        storeEarlierSession(true);
+        AppServices services;
+        QVERIFY(services.openStores());
+        services.connectBackEnd(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("k"));
         RudavizEZAriziAppState::defineRoutes();
-        registerStartupControllers(nullptr);
-        SplashScreenState::setSessionCheck([] { return true; });
+        services.registerStartupControllers();
         AppSettings::instance().probeUrl = QStringLiteral("http://127.0.0.1:1/");
 
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -100,7 +91,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((shell = objectIn<WrapperState>(window->contentItem())), 5000);
         QCOMPARE(shell->layoutClass(), WrapperState::Phone);
         window->close();
-        Registry::global().clear();
     }
 };
 

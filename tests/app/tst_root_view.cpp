@@ -1,6 +1,8 @@
 #include "quick_items.h"
 #include "app.h"
-#include "platform/key_value_store.h"
+#include "app_services.h"
+#include "earlier_session.h"
+#include "backend/supabase_client.h"
 #include "platform/navigator.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
@@ -11,6 +13,7 @@
 #include "utils/feedback.h"
 #include "test_folders.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -29,8 +32,7 @@ class TestRootView : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<PreferenceStore> preferences;
+    std::unique_ptr<AppServices> services;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QTcpServer silentServer; // accepts and never answers
 
@@ -47,7 +49,13 @@ private:
 
     void startApp(bool session, const QString &probeUrl = QStringLiteral("http://127.0.0.1:1/"))
     {
-        SplashScreenState::setSessionCheck([session] { return session; });
+        // The client restores what an earlier run stored, as at start-up.
+        storeEarlierSession(session);
+        services = std::make_unique<AppServices>();
+        QVERIFY(services->openStores());
+        services->connectBackEnd(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("k"));
+        QCOMPARE(services->client()->auth().hasSession(), session);
+        services->registerStartupControllers();
         AppSettings::instance().probeUrl = probeUrl;
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -59,13 +67,6 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
-        QVERIFY(store->open());
-        KeyValueStore::setInstance(store.get());
-        preferences = std::make_unique<PreferenceStore>(testsupport::testDataDir()
-                                                        + QStringLiteral("/prefs.sqlite"));
-        QVERIFY(preferences->open());
-        PreferenceStore::setInstance(preferences.get());
         QVERIFY(silentServer.listen(QHostAddress::LocalHost));
     }
 
@@ -73,13 +74,12 @@ private Q_SLOTS:
     {
         Navigator::instance().reset();
         RudavizEZAriziAppState::defineRoutes();
-        registerStartupControllers(nullptr);
     }
 
     void cleanup()
     {
         engine.reset();
-        Registry::global().clear();
+        services.reset();
     }
 
     void withoutSessionSignInFollowsTheProbe()

@@ -1,5 +1,8 @@
 #include "app.h"
 #include "app_lifecycle_observer.h"
+#include "app_services.h"
+#include "backend/supabase_client.h"
+#include "controllers/auth_controllers.h"
 #include "controllers/download_controller.h"
 #include "controllers/home_controller.h"
 #include "controllers/last_watched_controller.h"
@@ -11,6 +14,7 @@
 #include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "screens/wrapper_state.h"
 #include "services/shared_data_service.h"
 #include "startup.h"
@@ -105,8 +109,8 @@ private Q_SLOTS:
         QFETCH(bool, initialized);
         QFETCH(QString, appId);
         PushClient::instance().reset();
-        QObject owner;
-        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra), &owner);
+        AppServices services;
+        configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra), services);
         QCOMPARE(PushClient::instance().isInitialized(), initialized);
         QCOMPARE(PushClient::instance().permissionRequested(), initialized);
         QCOMPARE(PushClient::instance().appId(), appId);
@@ -114,15 +118,10 @@ private Q_SLOTS:
 
     void secondPassAddsOnlyWhatIsMissing()
     {
-        PreferenceStore preferences(testsupport::testDataDir() + QStringLiteral("/prefs.sqlite"));
-        QVERIFY(preferences.open());
-        PreferenceStore::setInstance(&preferences);
-        KeyValueStore store(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
-        QVERIFY(store.open());
-        KeyValueStore::setInstance(&store);
-        Registry &registry = Registry::global();
-        registry.clear();
-        registerStartupControllers(nullptr);
+        AppServices services;
+        QVERIFY(services.openStores());
+        Registry &registry = services.registry();
+        services.registerStartupControllers();
         SharedDataService *first = registry.find<SharedDataService>();
         first->setMoviesDataAvailable({ { QStringLiteral("kept"), true } });
         QVERIFY(!registry.isRegistered<MaintenanceController>());
@@ -149,21 +148,49 @@ private Q_SLOTS:
         registry.clear();
     }
 
+    void theRootHandsOutOneClient()
+    {
+        AppServices services;
+        QVERIFY(services.openStores());
+        QCOMPARE(&Registry::global(), &services.registry());
+        QCOMPARE(&KeyValueStore::instance(), &services.keyValueStore());
+        QCOMPARE(&PreferenceStore::instance(), &services.preferences());
+        backend::SupabaseClient &client = configureServices(
+                envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n"), services);
+        QCOMPARE(services.client(), &client);
+        services.registerStartupControllers();
+        QCOMPARE(services.registry().find<EdgeProvider>()->client(), &client);
+        QVERIFY(services.registry().isRegistered<AuthController>());
+    }
+
+    void aStoreThatCannotOpenIsNamed()
+    {
+        // A folder where the store's file should be.
+        const QString path = KeyValueStore().filePath();
+        for (const QString &suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") })
+            QFile::remove(path + suffix);
+        QVERIFY(QDir().mkpath(path));
+        AppServices services;
+        QString failure;
+        QVERIFY(!services.openStores(&failure));
+        QVERIFY2(failure.contains(QStringLiteral("key-value store")), qPrintable(failure));
+        QVERIFY(QDir(path).removeRecursively());
+    }
+
     // The viewing lists are read before the home rows, whose controller
     // watches the registered recently watched list; choosing the home tab
     // and resuming the application ask for the rows, here served fresh
     // from the store.
     void firstPassRegistersTheHomeRowsAfterTheViewingLists()
     {
-        KeyValueStore store(testsupport::testDataDir() + QStringLiteral("/home-kv.sqlite"));
-        QVERIFY(store.open());
-        KeyValueStore::setInstance(&store);
+        AppServices services;
+        QVERIFY(services.openStores());
+        KeyValueStore &store = services.keyValueStore();
         QVERIFY(store.write(QStringLiteral("last_watched"), QVariantList { QVariantMap { { "id", 4 } } }));
         QVERIFY(store.write(HomeController::kRowsKey, QVariantList { QVariantMap { { "id", 1 } } }));
         QVERIFY(store.write(HomeController::kSavedKey, QDateTime::currentMSecsSinceEpoch()));
-        Registry &registry = Registry::global();
-        registry.clear();
-        registerStartupControllers(nullptr);
+        Registry &registry = services.registry();
+        services.registerStartupControllers();
 
         LastWatchedController *lastWatched = registry.find<LastWatchedController>();
         HomeController *home = registry.find<HomeController>();
@@ -183,7 +210,6 @@ private Q_SLOTS:
 
         registry.clear();
         AppWithLifecycleObserverState::refreshCachesOnAppResume(); // nothing registered: skipped
-        KeyValueStore::setInstance(nullptr);
     }
 
     void handedOverDataReplacesTheOldEntirely()

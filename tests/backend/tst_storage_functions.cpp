@@ -7,6 +7,8 @@
 #include "backend/functions_client.h"
 #include "backend/storage_client.h"
 #include "backend/supabase_client.h"
+#include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "utils/constants.h"
 
 #include <QNetworkReply>
@@ -27,7 +29,10 @@ private slots:
         m_client = backendtest::newClient(m_server, &m_network, backendtest::sessionFile("storage"));
         const backendtest::Account account = backendtest::freshAccount("uploader");
         run(m_client->auth().signUp(account.email, account.password));
-        Constants::setClient(m_client.get());
+        // The credentials go through the gateway's client.
+        Registry::install(&m_registry);
+        backend::SupabaseClient *client = m_client.get();
+        m_registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
     }
 
     void init()
@@ -99,6 +104,7 @@ private:
     testsupport::LocalBackend m_server;
     QNetworkAccessManager m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
+    Registry m_registry; // after the client: its gateway goes first
 };
 
 QTEST_GUILESS_MAIN(StorageFunctionsTest)

@@ -5,6 +5,8 @@
 
 #include "backend/functions_client.h"
 #include "backend/supabase_client.h"
+#include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "utils/constants.h"
 
 #include <QElapsedTimer>
@@ -27,7 +29,10 @@ private slots:
         m_client = std::make_unique<backend::SupabaseClient>(
                 m_silent.url(),
                 QStringLiteral("anon"), &m_network, m_dir.filePath("session.json"));
-        Constants::setClient(m_client.get());
+        // The credentials go through the gateway's client.
+        Registry::install(&m_registry);
+        backend::SupabaseClient *client = m_client.get();
+        m_registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
     }
 
     void queryTimeLimit()
@@ -125,6 +130,7 @@ private:
     QTemporaryDir m_dir;
     QNetworkAccessManager m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
+    Registry m_registry; // after the client: its gateway goes first
 };
 
 QTEST_GUILESS_MAIN(TimeoutsTest)

@@ -1,12 +1,14 @@
 // Sign-up, sign-in and sign-out against the local back end: what each shows,
 // where it navigates, and what stays stored afterwards.
 
+#include "app.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
 #include "platform/dialog_service.h"
 #include "platform/env_file.h"
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
+#include "routes.h"
 #include "services/app_settings.h"
 #include "services/google_auth_service.h"
 #include "local_backend.h"
@@ -208,8 +210,8 @@ private Q_SLOTS:
     void init()
     {
         Navigator::instance().reset();
-        Navigator::instance().replaceAll(
-                Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")));
+        RudavizEZAriziAppState::defineRoutes();
+        Navigator::instance().replaceAllNamed(Routes::Login);
         DialogService::instance().clear();
         useClient(clientOf(m_server.baseUrl(), QString::fromLatin1(QTest::currentTestFunction())));
     }
@@ -298,8 +300,7 @@ private Q_SLOTS:
         ConfirmingAuthServer confirming;
         QVERIFY(confirming.listen(QHostAddress::LocalHost));
         useClient(clientOf(confirming.url(), QStringLiteral("confirming")));
-        Navigator::instance().replaceAll(
-                Navigator::pageUrl(QStringLiteral("screens/auth_screens/SignUpScreen.qml")));
+        Navigator::instance().replaceAllNamed(Routes::Signup);
 
         QVERIFY(!finish(m_controller->signUp(QStringLiteral("new.user@example.com"),
                                              QStringLiteral("long-enough-1"), QStringLiteral("New User"))));
@@ -390,7 +391,7 @@ private Q_SLOTS:
     {
         QVERIFY(!finish(withoutValue(
                 m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()))));
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")));
+        Navigator::instance().replaceAllNamed(Routes::Shell);
         QVERIFY(m_store->write(QStringLiteral("profile"), QVariantMap { { QStringLiteral("name"), "Demo" } }));
 
         m_controller->signOut();
@@ -427,8 +428,8 @@ private Q_SLOTS:
                 m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()))));
         const QString sessionPath = sessionFile(QString::fromLatin1(QTest::currentTestFunction()));
         QVERIFY(QFile::exists(sessionPath));
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")));
-        Navigator::instance().push(Navigator::pageUrl(QStringLiteral("screens/MovieDetailScreen.qml")));
+        Navigator::instance().replaceAllNamed(Routes::Shell);
+        Navigator::instance().pushNamed(QStringLiteral("/movie-details/1"));
         QVERIFY(m_store->write(QStringLiteral("profile"), QVariantMap { { QStringLiteral("name"), "Demo" } }));
         QVERIFY(m_store->write(QStringLiteral("themes"), QStringLiteral("ThemeMode.dark")));
 

@@ -306,8 +306,8 @@ private Q_SLOTS:
         QFETCH(QString, route);
         QFETCH(QString, tag);
         QFETCH(QString, source);
-        Registry &registry = Registry::global();
         backend.gateway().registerGlobally();
+        Registry &registry = Registry::global();
         Navigator &navigator = Navigator::instance();
         navigator.reset();
         RudavizEZAriziAppState::defineRoutes();

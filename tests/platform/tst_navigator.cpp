@@ -1,6 +1,7 @@
 #include "app.h"
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
+#include "platform/registry.h"
 #include "platform/snack_bar_queue.h"
 #include "platform/system_chrome.h"
 #include "utils/feedback.h"
@@ -13,12 +14,17 @@ class TestNavigator : public QObject
     Q_OBJECT
 
 private:
+    // The row routes' bindings look for the catalogue gateway here; with
+    // none registered they register no list.
+    Registry registry;
     Navigator &nav = Navigator::instance();
     QStringList bindingLog;
 
     QUrl page(const char *name) { return Navigator::pageUrl(QString::fromLatin1(name)); }
 
 private Q_SLOTS:
+    void initTestCase() { Registry::install(&registry); }
+
     void init()
     {
         nav.reset();
@@ -103,9 +109,15 @@ private Q_SLOTS:
         nav.pushNamed(QStringLiteral("/movie-details/1"));
         QVERIFY(nav.replaceNamed(QStringLiteral("/movie-details/2")));
         QCOMPARE(nav.names(), QStringList({ "/", "/movie-details/2" }));
-        nav.replaceAll(page("screens/Wrapper.qml"), {}, RouteTransition::SlideEaseOut);
+        QVERIFY(nav.replaceAllNamed(QStringLiteral("/shell"), {}, RouteTransition::SlideEaseOut));
         QCOMPARE(nav.depth(), 1);
         QCOMPARE(nav.current()->transition(), RouteTransition::SlideEaseOut);
+        // Without a transition of its own a route enters with its route's.
+        QVERIFY(nav.pushNamed(QStringLiteral("/signup")));
+        QCOMPARE(nav.current()->transition(), RouteTransition::SlideEaseOut);
+        QVERIFY(nav.replaceNamed(QStringLiteral("/login"), {}, RouteTransition::Instant));
+        QCOMPARE(nav.current()->transition(), RouteTransition::Instant);
+        QCOMPARE(nav.names(), QStringList({ "/shell", "/login" }));
     }
 
     void escapeClosesOneThingAtATime()

@@ -29,18 +29,13 @@ Gateway::Gateway(const QUrl &url, const QString &anonKey)
 {
 }
 
-Gateway::~Gateway()
-{
-    const EdgeProvider *registered = Registry::global().tryFind<EdgeProvider>();
-    if (registered && registered->client() == m_client.get())
-        Registry::global().remove<EdgeProvider>();
-}
+Gateway::~Gateway() = default;
 
 void Gateway::registerGlobally()
 {
-    Registry::global().remove<EdgeProvider>();
     backend::SupabaseClient *client = m_client.get();
-    Registry::global().put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
+    m_registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
+    Registry::install(&m_registry);
 }
 
 bool CatalogueBackend::start()

@@ -7,6 +7,7 @@
 #include "local_backend.h"
 
 #include "backend/supabase_client.h"
+#include "platform/registry.h"
 #include "providers/edge_provider.h"
 
 #include <QNetworkAccessManager>
@@ -30,14 +31,16 @@ public:
     EdgeProvider &provider() { return *m_provider; }
     backend::SupabaseClient &client() { return *m_client; }
 
-    // Registers a provider of this gateway's client, which MovieService
-    // uses, in place of any other.
+    // Installs this gateway's own registry, holding a provider of its
+    // client, which MovieService uses, in place of any other; it goes with
+    // the gateway.
     void registerGlobally();
 
 private:
     QNetworkAccessManager m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
     std::unique_ptr<EdgeProvider> m_provider;
+    Registry m_registry; // after the client: its provider goes first
 };
 
 // The local back end with the demo catalogue, a gateway reading it, and

@@ -5,7 +5,7 @@
 #include "controllers/notification_controller.h"
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
-#include "platform/registry.h"
+#include "routes.h"
 #include "platform/snack_bar_queue.h"
 #include "test_folders.h"
 
@@ -66,18 +66,14 @@ QObject *findObjectIn(QQuickItem *item, const QString &name)
 
 ShellWindow::ShellWindow()
 {
-    const QString folder = testsupport::testDataDir();
-    m_store = std::make_unique<KeyValueStore>(folder + QStringLiteral("/kv.sqlite"));
-    m_store->open();
-    KeyValueStore::setInstance(m_store.get());
-    m_preferences = std::make_unique<PreferenceStore>(folder + QStringLiteral("/prefs.sqlite"));
-    m_preferences->open();
-    PreferenceStore::setInstance(m_preferences.get());
+    QString failure;
+    if (!m_services.openStores(&failure))
+        qFatal("%s", qPrintable(failure));
 
     Navigator::instance().reset();
     RudavizEZAriziAppState::defineRoutes();
-    Registry::global().put<NotificationController>();
-    Registry::global().put<MaintenanceController>();
+    m_services.registry().put<NotificationController>();
+    m_services.registry().put<MaintenanceController>();
 }
 
 ShellWindow::~ShellWindow()
@@ -86,7 +82,7 @@ ShellWindow::~ShellWindow()
     Navigator::instance().reset();
     DialogService::instance().clear();
     SnackBarQueue::titled().clear();
-    Registry::global().clear();
+    m_services.registry().clear();
 }
 
 bool ShellWindow::open(int width, int height)
@@ -113,12 +109,19 @@ void ShellWindow::close()
 
 bool ShellWindow::pushShell()
 {
-    Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")), {},
-                                     RouteTransition::Instant);
+    Navigator::instance().replaceAllNamed(Routes::Shell, {}, RouteTransition::Instant);
     return QTest::qWaitFor([this] {
         QQuickItem *frame = find(QStringLiteral("tabStack"));
         return frame && frame->isVisible();
     }, 5000) && waitForFrame();
+}
+
+void ShellWindow::showTestPage(const QString &filePath)
+{
+    const QUrl page = QUrl::fromLocalFile(filePath);
+    const QString route = QStringLiteral("/test-page/") + page.fileName();
+    Navigator::instance().defineRoute(route, page, RouteTransition::Instant);
+    Navigator::instance().replaceAllNamed(route);
 }
 
 QQuickItem *ShellWindow::find(const QString &objectName) const

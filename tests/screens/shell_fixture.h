@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/key_value_store.h"
-#include "platform/preference_store.h"
+#include "app_services.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,8 +9,9 @@
 #include <memory>
 
 // A window with the application's navigation stack, overlay and root key
-// handler, without the splash: tests push the pages they look at. The stores
-// live in the suite's data folder and the controllers the shell reads are
+// handler, without the splash: tests push the pages they look at. The
+// window runs over a composition of its own (the stores in the suite's data
+// folder, no back-end client), with the controllers the shell reads
 // registered.
 class ShellWindow
 {
@@ -26,6 +26,9 @@ public:
 
     // Pushes the shell and waits until it shows its layout.
     bool pushShell();
+    // Shows a page that only the test has, a QML file, as the only route.
+    void showTestPage(const QString &filePath);
+    AppServices &services() { return m_services; }
     // The first item with the object name, searched through every item of the
     // window (popups included).
     QQuickItem *find(const QString &objectName) const;
@@ -66,8 +69,7 @@ private:
         return nullptr;
     }
 
-    std::unique_ptr<KeyValueStore> m_store;
-    std::unique_ptr<PreferenceStore> m_preferences;
+    AppServices m_services;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickWindow *m_window = nullptr;
 };

@@ -3,19 +3,18 @@
 
 #include "quick_items.h"
 #include "app.h"
+#include "app_services.h"
 #include "backend/supabase_client.h"
 #include "platform/dialog_service.h"
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
-#include "platform/network_access.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/system_browser.h"
 #include "screens/auth_screens/login_screen_state.h"
 #include "screens/auth_screens/signup_screen_state.h"
-#include "screens/auth_screens/splash_screen_state.h"
+#include "routes.h"
 #include "services/app_settings.h"
-#include "startup.h"
 #include "local_backend.h"
 #include "test_folders.h"
 
@@ -55,9 +54,8 @@ class TestAuthForms : public QObject
 
 private:
     testsupport::LocalBackend m_server;
-    std::unique_ptr<KeyValueStore> m_store;
-    std::unique_ptr<PreferenceStore> m_preferences;
-    std::unique_ptr<backend::SupabaseClient> m_client;
+    std::unique_ptr<AppServices> m_services;
+    backend::SupabaseClient *m_client = nullptr;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 
     QQuickWindow *window() const
@@ -150,8 +148,7 @@ private:
 
     void openLogin()
     {
-        Navigator::instance().replaceAll(
-                Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")));
+        Navigator::instance().replaceAllNamed(Routes::Login);
         QTRY_VERIFY_WITH_TIMEOUT(state<LoginScreenState>(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("emailField"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!transitionRunning(), 5000);
@@ -159,8 +156,7 @@ private:
 
     void openSignUp()
     {
-        Navigator::instance().replaceAll(
-                Navigator::pageUrl(QStringLiteral("screens/auth_screens/SignUpScreen.qml")));
+        Navigator::instance().replaceAllNamed(Routes::Signup);
         QTRY_VERIFY_WITH_TIMEOUT(state<SignUpScreenState>(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("nameField"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!transitionRunning(), 5000);
@@ -189,24 +185,15 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.start());
-        m_store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
-        QVERIFY(m_store->open());
-        KeyValueStore::setInstance(m_store.get());
-        m_preferences = std::make_unique<PreferenceStore>(testsupport::testDataDir()
-                                                          + QStringLiteral("/prefs.sqlite"));
-        QVERIFY(m_preferences->open());
-        PreferenceStore::setInstance(m_preferences.get());
+        m_services = std::make_unique<AppServices>();
+        QVERIFY(m_services->openStores());
         SystemBrowser::instance().setRecording(true);
         AppSettings::instance().probeUrl = m_server.probeUrl().toString();
 
-        m_client = std::make_unique<backend::SupabaseClient>(
-                m_server.baseUrl(), m_server.anonKey(), &networkAccessManager(),
-                QDir(testsupport::testDataDir()).filePath(QStringLiteral("session.json")));
-        backend::SupabaseClient *client = m_client.get();
-        SplashScreenState::setSessionCheck([client] { return client->auth().hasSession(); });
+        m_client = &m_services->connectBackEnd(m_server.baseUrl(), m_server.anonKey());
         Navigator::instance().reset();
         RudavizEZAriziAppState::defineRoutes();
-        registerStartupControllers(client);
+        m_services->registerStartupControllers();
 
         m_engine = std::make_unique<QQmlApplicationEngine>();
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -220,7 +207,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         m_engine.reset();
-        Registry::global().clear();
+        m_services.reset();
     }
 
     void init()

@@ -2,6 +2,7 @@
 #include "shell_fixture.h"
 
 #include "platform/navigator.h"
+#include "routes.h"
 #include "platform/system_browser.h"
 
 #include <QTest>
@@ -21,9 +22,8 @@ private:
     void showPage(const QVariantMap &platformData)
     {
         QVERIFY(shell->open(800, 900));
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/MandatoryUpdatePage.qml")),
-                                         { { QStringLiteral("platformData"), platformData } },
-                                         RouteTransition::Instant);
+        Navigator::instance().replaceAllNamed(Routes::MandatoryUpdate, platformData,
+                                              RouteTransition::Instant);
         QVERIFY(shell->waitForFrame());
         QTRY_COMPARE(shell->activeFocusItem(), shell->find(QStringLiteral("downloadButton")));
     }

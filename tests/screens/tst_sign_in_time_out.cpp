@@ -1,17 +1,12 @@
 // The sign-in form against a server that takes the connection and never
 // answers: the form must not stay busy, and it says why.
 
+#include "app_services.h"
 #include "backend/supabase_client.h"
 #include "platform/dialog_service.h"
-#include "platform/key_value_store.h"
-#include "platform/network_access.h"
-#include "platform/registry.h"
 #include "screens/auth_screens/login_screen_state.h"
-#include "startup.h"
 #include "silent_server.h"
-#include "test_folders.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QtTest>
 
@@ -25,18 +20,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_silent.start());
-        m_store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
-        QVERIFY(m_store->open());
-        KeyValueStore::setInstance(m_store.get());
-        m_client = std::make_unique<backend::SupabaseClient>(
-                m_silent.url(),
-                QStringLiteral("anon"), &networkAccessManager(),
-                QDir(testsupport::testDataDir()).filePath(QStringLiteral("session.json")));
+        m_services = std::make_unique<AppServices>();
+        QVERIFY(m_services->openStores());
+        m_client = &m_services->connectBackEnd(m_silent.url(), QStringLiteral("anon"));
         m_client->setDefaultTimeout(kLimit);
-        registerStartupControllers(m_client.get());
+        m_services->registerStartupControllers();
     }
 
-    void cleanupTestCase() { Registry::global().clear(); }
+    void cleanupTestCase() { m_services.reset(); }
 
     void theFormReturnsToIdleWithTheError()
     {
@@ -65,8 +56,8 @@ private:
     static constexpr std::chrono::milliseconds kLimit = 500ms;
 
     testsupport::SilentServer m_silent;
-    std::unique_ptr<KeyValueStore> m_store;
-    std::unique_ptr<backend::SupabaseClient> m_client;
+    std::unique_ptr<AppServices> m_services;
+    backend::SupabaseClient *m_client = nullptr;
 };
 
 QTEST_MAIN(SignInTimeOutTest)

@@ -5,6 +5,8 @@
 #include "platform/navigator.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "routes.h"
+#include "screens/mandatory_update_route.h"
 #include "screens/wrapper_state.h"
 #include "services/app_settings.h"
 #include "services/update_checker.h"
@@ -74,8 +76,8 @@ private:
     void openWithAPage()
     {
         QVERIFY(shell->open(1280));
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/MovieRowScreen.qml")),
-                                         {}, RouteTransition::Instant);
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Drama"), {},
+                                              RouteTransition::Instant);
         QVERIFY(shell->waitForFrame());
     }
 
@@ -126,6 +128,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(manifest));
         maintenance()->setMaintenanceState(true);
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), answer);
         QCOMPARE(manifestRequests(), 1);
         // The answer changes nothing by itself.
@@ -137,6 +140,7 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
+        openMandatoryUpdateOnRequest(checker);
         QTRY_VERIFY_WITH_TIMEOUT(maintenance()->isInMaintenance(), 1000);
         // The same findings change nothing.
         QSignalSpy changes(maintenance(), &MaintenanceController::isInMaintenanceChanged);
@@ -184,6 +188,7 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(kUnsupportedInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
+        openMandatoryUpdateOnRequest(checker);
         QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 3, 2000);
         QVERIFY(maintenance()->isInMaintenance());
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
@@ -197,14 +202,14 @@ private Q_SLOTS:
     void anUnsupportedVersionReplacesTheWholeStackOnce()
     {
         openWithAPage();
-        Navigator::instance().push(Navigator::pageUrl(QStringLiteral("screens/HomeRowScreen.qml")), {},
-                                   RouteTransition::Instant);
+        Navigator::instance().pushNamed(QStringLiteral("/home-row/7"), {}, RouteTransition::Instant);
         QVERIFY(backend.setManifest(kUnsupported.json()));
         QSignalSpy operations(&Navigator::instance(), &Navigator::operation);
         UpdateChecker checker(nullptr, kShortPeriod);
+        openMandatoryUpdateOnRequest(checker);
         QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
         QCOMPARE(Navigator::instance().depth(), 1);
-        QCOMPARE(Navigator::instance().current()->properties().value(QStringLiteral("platformData"))
+        QCOMPARE(Navigator::instance().current()->arguments()
                          .toMap().value(QStringLiteral("releaseNotes")).toString(),
                  QStringLiteral("Faster start"));
         QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 4, 2000);
@@ -216,10 +221,29 @@ private Q_SLOTS:
         QCOMPARE(manifestRequests(), before);
     }
 
+    void aCheckerOnlyAsksForThePage()
+    {
+        openWithAPage();
+        QVERIFY(backend.setManifest(kUnsupported.json()));
+        UpdateChecker checker;
+        QSignalSpy asked(&checker, &UpdateChecker::mandatoryUpdateRequired);
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.first().at(0).toMap().value(QStringLiteral("releaseNotes")).toString(),
+                 QStringLiteral("Faster start"));
+        // Nobody opened it: the stack stays, and the next check asks again.
+        QTest::qWait(50);
+        QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
+        QVERIFY(!checker.updatePageShown());
+        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(asked.count(), 2);
+    }
+
     void withoutAPageTheUpdatePageWaitsForALaterCheck()
     {
         QVERIFY(backend.setManifest(kUnsupported.json()));
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCoro::waitFor(checker.checkForUpdate());
         QVERIFY(!checker.updatePageShown());
         openWithAPage();
@@ -249,6 +273,7 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(manifest));
         UpdateChecker checker;
+        openMandatoryUpdateOnRequest(checker);
         QCoro::waitFor(checker.checkForUpdate());
         QCOMPARE(maintenance()->isInMaintenance(), inMaintenance);
         QCOMPARE(checker.updatePageShown(), page);
@@ -278,6 +303,7 @@ private Q_SLOTS:
         optedInBefore ? PushClient::instance().optIn() : PushClient::instance().optOut();
         maintenance()->setMaintenanceState(true);
         UpdateChecker checker(nullptr, 1h);
+        openMandatoryUpdateOnRequest(checker);
         // The background check, since the full check is skipped in maintenance.
         QCoro::waitFor(checker.performBackgroundCheck());
         QCOMPARE(PushClient::instance().optedIn(), optedInAfter);
@@ -303,6 +329,7 @@ private Q_SLOTS:
         QVERIFY(shell->pushShell()); // the first maintenance check answers at once
         QVERIFY(!maintenance()->isInMaintenance());
         UpdateChecker checker(nullptr, 100ms);
+        openMandatoryUpdateOnRequest(checker);
         QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), false);
         QCoro::waitFor(checker.checkForUpdate());
         QTest::qWait(500);
@@ -369,8 +396,7 @@ private Q_SLOTS:
         QVERIFY(shell->open(1280));
         QElapsedTimer clock;
         clock.start();
-        Navigator::instance().replaceAll(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")), {},
-                                         RouteTransition::Instant);
+        Navigator::instance().replaceAllNamed(Routes::Shell, {}, RouteTransition::Instant);
         QTRY_VERIFY(shell->find(QStringLiteral("waitingView")) && shell->find(QStringLiteral("waitingView"))->isVisible());
         QTRY_COMPARE(shell->activeFocusItem(), shell->find(QStringLiteral("shellKeys")));
         // The keys work while the shell waits; the tab chosen is the one shown.

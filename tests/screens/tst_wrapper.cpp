@@ -7,6 +7,8 @@
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "platform/remote_keys.h"
+#include "quick_items.h"
+#include "routes.h"
 #include "screens/shell_tabs.h"
 #include "screens/wrapper_state.h"
 #include "services/update_checker.h"
@@ -545,9 +547,10 @@ private Q_SLOTS:
         shell->press(Qt::Key_Return);
         QCOMPARE(Navigator::instance().depth(), 2);
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("SearchScreen.qml"));
-        const QVariantMap arguments = Navigator::instance().current()->properties()
-                                              .value(QStringLiteral("routeArguments")).toMap();
+        QCOMPARE(Navigator::instance().current()->name(), Routes::Search);
+        const QVariantMap arguments = Navigator::instance().current()->arguments().toMap();
         QCOMPARE(arguments, (QVariantMap { { QStringLiteral("query"), QStringLiteral("abc") } }));
+        QTRY_VERIFY(testsupport::showsText(shell->window()->contentItem(), QStringLiteral("query: abc")));
         QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
         QCOMPARE(item("tab5"), searchTab);
         QCOMPARE(state()->selectedIndex(), 0);

@@ -130,7 +130,7 @@ private:
         file.write(qml);
         file.close();
         QVERIFY(shell->open(800, 600));
-        Navigator::instance().replaceAll(QUrl::fromLocalFile(path), {}, RouteTransition::Instant);
+        shell->showTestPage(path);
         QVERIFY(shell->waitForFrame());
     }
 

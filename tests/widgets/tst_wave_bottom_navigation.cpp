@@ -60,7 +60,7 @@ private Q_SLOTS:
         file.write(kBarPage);
         file.close();
         QVERIFY(shell->open(400, 300));
-        Navigator::instance().replaceAll(QUrl::fromLocalFile(path), {}, RouteTransition::Instant);
+        shell->showTestPage(path);
         QVERIFY(shell->waitForFrame());
         bar = shell->find(QStringLiteral("bar"));
         QVERIFY(bar);

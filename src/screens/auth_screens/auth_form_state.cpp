@@ -1,12 +1,13 @@
 #include "auth_form_state.h"
 
 #include "controllers/auth_controllers.h"
+#include "platform/registry.h"
 #include "utils/keyboard_navigation_helper.h"
 #include "utils/validator.h"
 
 AuthFormState::AuthFormState(QObject *parent)
     : QObject(parent),
-      m_authController(new AuthController(this))
+      m_authController(Registry::global().find<AuthController>())
 {
 }
 

@@ -5,7 +5,7 @@
 
 class AuthController;
 
-// What the sign-in and sign-up forms share: their own AuthController, the
+// What the sign-in and sign-up forms share: the registered AuthController, the
 // e-mail and password fields with their validators' messages, the busy flag,
 // and the ring of five controls that the arrow keys walk and that Enter or
 // Select activates.

@@ -4,6 +4,7 @@
 #include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/system_browser.h"
+#include "routes.h"
 #include "services/app_settings.h"
 #include "utils/feedback.h"
 
@@ -52,8 +53,7 @@ void LoginScreenState::moveToForgot()
 
 void LoginScreenState::moveToSignup()
 {
-    Navigator::instance().replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/SignUpScreen.qml")),
-                                  {}, RouteTransition::SlideEaseOut);
+    Navigator::instance().replaceNamed(Routes::Signup);
 }
 
 bool LoginScreenState::activate(int position)

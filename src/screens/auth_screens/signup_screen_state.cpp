@@ -5,6 +5,7 @@
 #include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/system_browser.h"
+#include "routes.h"
 #include "services/app_settings.h"
 #include "utils/feedback.h"
 #include "utils/validator.h"
@@ -72,8 +73,7 @@ QCoro::Task<> SignUpScreenState::signUpTask()
 
 void SignUpScreenState::moveToLogin()
 {
-    Navigator::instance().replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")),
-                                  {}, RouteTransition::SlideEaseOut);
+    Navigator::instance().replaceNamed(Routes::Login, {}, RouteTransition::SlideEaseOut);
 }
 
 void SignUpScreenState::openUrl(const QUrl &address)

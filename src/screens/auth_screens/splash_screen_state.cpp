@@ -2,9 +2,13 @@
 
 #include "backend/backend_error.h"
 #include "backend/http_transport.h"
+#include "backend/supabase_client.h"
 #include "platform/detached_task.h"
 #include "platform/navigator.h"
 #include "platform/network_access.h"
+#include "platform/registry.h"
+#include "providers/edge_provider.h"
+#include "routes.h"
 #include "services/app_settings.h"
 
 #include <QCoro/QCoroTimer>
@@ -13,10 +17,11 @@
 
 namespace {
 
-std::function<bool()> &sessionCheck()
+// The session the back-end client restored at start-up, if any.
+bool hasStoredSession()
 {
-    static std::function<bool()> check = [] { return false; };
-    return check;
+    backend::SupabaseClient *client = Registry::global().find<EdgeProvider>()->client();
+    return client && client->auth().hasSession();
 }
 
 } // namespace
@@ -24,11 +29,6 @@ std::function<bool()> &sessionCheck()
 SplashScreenState::SplashScreenState(QObject *parent)
     : QObject(parent)
 {
-}
-
-void SplashScreenState::setSessionCheck(std::function<bool()> check)
-{
-    sessionCheck() = std::move(check);
 }
 
 void SplashScreenState::start()
@@ -43,9 +43,8 @@ QCoro::Task<> SplashScreenState::performStartupChecks()
     if (!self)
         co_return;
     Navigator &navigator = Navigator::instance();
-    if (!sessionCheck()()) {
-        navigator.replace(Navigator::pageUrl(QStringLiteral("screens/auth_screens/LoginScreen.qml")),
-                          {}, RouteTransition::FadeEaseOut);
+    if (!hasStoredSession()) {
+        navigator.replaceNamed(Routes::Login, {}, RouteTransition::FadeEaseOut);
         co_return;
     }
     QTimer delay;
@@ -54,8 +53,7 @@ QCoro::Task<> SplashScreenState::performStartupChecks()
     co_await delay;
     // The splash may have been replaced meanwhile (Home pressed again).
     if (self)
-        navigator.replace(Navigator::pageUrl(QStringLiteral("screens/Wrapper.qml")), {},
-                          RouteTransition::SlideInOut);
+        navigator.replaceNamed(Routes::Shell);
 }
 
 QCoro::Task<> SplashScreenState::checkConnection()

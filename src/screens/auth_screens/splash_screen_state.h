@@ -5,8 +5,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
-
 // Chooses the first real screen: after a network probe, the sign-in screen
 // when there is no stored session, else the shell after a 2 s wait.
 class SplashScreenState : public QObject
@@ -18,9 +16,6 @@ public:
     static constexpr int kProbeTimeoutMs = 10000;
 
     explicit SplashScreenState(QObject *parent = nullptr);
-
-    // Whether the back-end client holds a session; start-up sets the real one.
-    static void setSessionCheck(std::function<bool()> check);
 
     Q_INVOKABLE void start();
 

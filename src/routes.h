@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// The name of every page of the application. C++ and QML open pages by these
+// names, a parameter filled in where the name has one ("/movie-details/42");
+// only RudavizEZAriziAppState::defineRoutes knows which QML file shows each.
+namespace Routes {
+
+inline const QString Splash = QStringLiteral("/");
+inline const QString Login = QStringLiteral("/login");
+inline const QString Signup = QStringLiteral("/signup");
+inline const QString Shell = QStringLiteral("/shell");
+inline const QString MandatoryUpdate = QStringLiteral("/mandatory-update");
+inline const QString MovieDetails = QStringLiteral("/movie-details/:id");
+inline const QString HomeRow = QStringLiteral("/home-row/:id");
+inline const QString MovieRow = QStringLiteral("/movie-row/:genre");
+inline const QString SeriesRow = QStringLiteral("/series-row/:genre");
+inline const QString Search = QStringLiteral("/search");
+inline const QString Account = QStringLiteral("/account");
+inline const QString Watchlist = QStringLiteral("/watchlist");
+inline const QString RecentlyWatched = QStringLiteral("/recently-watched");
+
+} // namespace Routes
+
+// The same names for QML: `Navigator.pushNamed(Routes.account)`.
+class RouteNames : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Routes)
+    QML_SINGLETON
+    Q_PROPERTY(QString splash MEMBER m_splash CONSTANT)
+    Q_PROPERTY(QString login MEMBER m_login CONSTANT)
+    Q_PROPERTY(QString signup MEMBER m_signup CONSTANT)
+    Q_PROPERTY(QString shell MEMBER m_shell CONSTANT)
+    Q_PROPERTY(QString mandatoryUpdate MEMBER m_mandatoryUpdate CONSTANT)
+    Q_PROPERTY(QString search MEMBER m_search CONSTANT)
+    Q_PROPERTY(QString account MEMBER m_account CONSTANT)
+    Q_PROPERTY(QString watchlist MEMBER m_watchlist CONSTANT)
+    Q_PROPERTY(QString recentlyWatched MEMBER m_recentlyWatched CONSTANT)
+public:
+    using QObject::QObject;
+
+private:
+    const QString m_splash = Routes::Splash;
+    const QString m_login = Routes::Login;
+    const QString m_signup = Routes::Signup;
+    const QString m_shell = Routes::Shell;
+    const QString m_mandatoryUpdate = Routes::MandatoryUpdate;
+    const QString m_search = Routes::Search;
+    const QString m_account = Routes::Account;
+    const QString m_watchlist = Routes::Watchlist;
+    const QString m_recentlyWatched = Routes::RecentlyWatched;
+};
