@@ -1,5 +1,6 @@
 #include "app_lifecycle_observer.h"
 
+#include "controllers/catalogue_refresh.h"
 #include "services/update_service.h"
 
 AppWithLifecycleObserverState::AppWithLifecycleObserverState(QObject *parent)
@@ -16,6 +17,21 @@ AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 
 void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::State state)
 {
-    if (state == AppLifecycle::Resumed)
-        UpdateService::instance().checkForUpdates();
+    if (state != AppLifecycle::Resumed)
+        return;
+    UpdateService::instance().checkForUpdates();
+    refreshCachesOnAppResume();
+}
+
+void AppWithLifecycleObserverState::refreshCachesOnAppResume()
+{
+    // Each controller decides by its own cache rules what to fetch; one
+    // that fails leaves the others to run.
+    for (void (*step)() : { CatalogueRefresh::fetchMovies, CatalogueRefresh::fetchSeries,
+                            CatalogueRefresh::fetchVJs }) {
+        try {
+            step();
+        } catch (...) {
+        }
+    }
 }

@@ -5,8 +5,9 @@
 #include <QObject>
 
 // Watches the application's life cycle for the root of the view tree: each
-// time the application is resumed it starts an update check. Disposing it
-// stops the update service.
+// time the application is resumed it starts an update check and asks the
+// catalogue controllers for their data. Disposing it stops the update
+// service.
 class AppWithLifecycleObserverState : public QObject
 {
     Q_OBJECT
@@ -15,4 +16,5 @@ public:
     ~AppWithLifecycleObserverState() override;
 
     void didChangeAppLifecycleState(AppLifecycle::State state);
+    static void refreshCachesOnAppResume();
 };

@@ -6,6 +6,10 @@
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
+#include "controllers/catalogue_refresh.h"
+#include "controllers/movies_controller.h"
+#include "controllers/series_controller.h"
+#include "controllers/vjs_controller.h"
 #include "platform/env_file.h"
 #include "platform/key_value_store.h"
 #include "platform/network_access.h"
@@ -20,6 +24,7 @@
 #include "services/update_checker.h"
 #include "services/update_service.h"
 #include "theme/theme_manager.h"
+#include "utils/clock.h"
 #include "utils/constants.h"
 
 #include <QGuiApplication>
@@ -74,6 +79,19 @@ void registerStartupControllers(backend::SupabaseClient *client)
             [client] { return std::make_unique<AuthController>(client, &KeyValueStore::instance()); });
     registry.put<EdgeProvider>([client] { return std::make_unique<EdgeProvider>(client); });
     registry.put<SharedDataService>();
+    registry.put<MoviesController>([&registry] {
+        return std::make_unique<MoviesController>(registry.find<EdgeProvider>(), KeyValueStore::instance(),
+                                                  Clock::system());
+    });
+    registry.put<SeriesController>([&registry] {
+        return std::make_unique<SeriesController>(registry.find<EdgeProvider>(), KeyValueStore::instance(),
+                                                  Clock::system());
+    });
+    registry.put<VJsController>([&registry] {
+        return std::make_unique<VJsController>(registry.find<EdgeProvider>(), KeyValueStore::instance(),
+                                               Clock::system());
+    });
+    CatalogueRefresh::installShellHooks();
 }
 
 int runMainApp(int argc, char *argv[])
