@@ -3,7 +3,10 @@
 #include "controllers/download_controller.h"
 #include "controllers/list_controller.h"
 #include "controllers/maintenance_controller.h"
+#include "controllers/movie_bookmarks_controller.h"
+#include "controllers/serie_bookmarks_controller.h"
 #include "controllers/notification_controller.h"
+#include "platform/key_value_store.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "platform/system_chrome.h"
@@ -58,6 +61,10 @@ void RudavizEZAriziAppState::initializeControllers()
     // their first instances; these registrations only add what is missing.
     Registry &registry = Registry::global();
     registry.put<SharedDataService>();
+    registry.put<MovieBookmarksController>(
+            [] { return std::make_unique<MovieBookmarksController>(KeyValueStore::instance()); });
+    registry.put<SerieBookmarksController>(
+            [] { return std::make_unique<SerieBookmarksController>(KeyValueStore::instance()); });
     registry.put<NotificationController>();
     registry.put<MaintenanceController>();
     DownloadController::init();

@@ -1,5 +1,6 @@
 #include "app_lifecycle_observer.h"
 
+#include "controllers/catalogue_refresh.h"
 #include "controllers/home_controller.h"
 #include "platform/detached_task.h"
 #include "platform/registry.h"
@@ -51,4 +52,7 @@ void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::Sta
 void AppWithLifecycleObserverState::refreshCachesOnAppResume()
 {
     runStep("home rows", [] { Registry::global().find<HomeController>()->requestHomeRows(); });
+    runStep("films", CatalogueRefresh::fetchMovies);
+    runStep("series", CatalogueRefresh::fetchSeries);
+    runStep("VJ channels", CatalogueRefresh::fetchVJs);
 }

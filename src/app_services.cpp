@@ -3,8 +3,12 @@
 #include "backend/session_store.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
+#include "controllers/catalogue_refresh.h"
 #include "controllers/home_controller.h"
 #include "controllers/last_watched_controller.h"
+#include "controllers/movies_controller.h"
+#include "controllers/series_controller.h"
+#include "controllers/vjs_controller.h"
 #include "platform/network_access.h"
 #include "providers/edge_provider.h"
 #include "screens/wrapper_state.h"
@@ -70,6 +74,18 @@ void registerStartupControllers(Registry &registry, backend::SupabaseClient *cli
         return std::make_unique<HomeController>(registry.find<EdgeProvider>(), store, Clock::system(),
                                                 registry.find<LastWatchedController>());
     });
-    // Choosing the home tab asks for its rows (served from the store while fresh).
+    registry.put<MoviesController>([&registry, &store] {
+        return std::make_unique<MoviesController>(registry.find<EdgeProvider>(), store, Clock::system());
+    });
+    registry.put<SeriesController>([&registry, &store] {
+        return std::make_unique<SeriesController>(registry.find<EdgeProvider>(), store, Clock::system());
+    });
+    registry.put<VJsController>([&registry, &store] {
+        return std::make_unique<VJsController>(registry.find<EdgeProvider>(), store, Clock::system());
+    });
+    // Choosing the home tab asks for its rows (served from the store while
+    // fresh); the films, series and VJ tabs and the shell's preload ask
+    // their controllers.
     WrapperState::setTabRefresh(0, [] { Registry::global().find<HomeController>()->requestHomeRows(); });
+    CatalogueRefresh::installShellHooks();
 }

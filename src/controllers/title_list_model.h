@@ -4,21 +4,21 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// A list of catalogue titles that grows page by page: pages are appended as
-// new rows, so a view keeps its delegates and scroll position when one
-// arrives. Each row is one title record; its "id", "title" (or "name") and
-// poster are also roles of their own. It also says whether a load is running
-// and why the last one failed (empty when it did not).
+// Titles (ContentItem maps) shown as a list that grows page by page. A page
+// is appended with beginInsertRows, so a view keeps its delegates and its
+// scroll position; `isLoading` and `error` let a view tell "still loading"
+// and "could not be reached" from "nothing there".
 class TitleListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("owned by a controller")
+    QML_UNCREATABLE("Titles are held by the catalogue controllers")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
-    enum Role { ItemRole = Qt::UserRole + 1, IdRole, TitleRole, PosterRole };
+    enum Role { ItemRole = Qt::UserRole + 1, IdRole, TitleRole, PosterRole, ContentTypeRole };
+    Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -27,14 +27,21 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     int count() const { return int(m_items.size()); }
-    bool isLoading() const { return m_loading; }
-    QString error() const { return m_error; }
-    QVariantList items() const { return m_items; }
-    Q_INVOKABLE QVariantMap at(int row) const { return m_items.value(row).toMap(); }
+    const QVariantList &items() const { return m_items; }
+    Q_INVOKABLE QVariantMap get(int row) const;
+    bool containsId(const QVariant &id) const;
 
-    void append(const QVariantList &titles);
-    void clear();
+    // Adds the titles at the end.
+    void append(const QVariantList &items);
+    // Adds the titles whose "id" is not held yet; how many were added.
+    int appendNew(const QVariantList &items);
+    // Holds these titles in place of the old ones.
+    void replace(const QVariantList &items);
+    void clear() { replace({}); }
+
+    bool isLoading() const { return m_loading; }
     void setLoading(bool loading);
+    QString error() const { return m_error; }
     void setError(const QString &error);
 
 Q_SIGNALS:

@@ -10,6 +10,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <optional>
+
 namespace backend {
 class SupabaseClient;
 }
@@ -60,6 +62,15 @@ public:
     // (contentType "movies", "series" or empty for both), 20 a page.
     QCoro::Task<EdgeResponse> getLatestContent(QString contentType, int page) const;
 
+    // The same browse lists, telling a failure (std::nullopt) from an empty
+    // answer, for callers that keep what they hold when a question fails.
+    QCoro::Task<std::optional<QVariantList>> tryGetVJsByVJ(int page, QString name, int limit = 20) const;
+    QCoro::Task<std::optional<QStringList>> tryGetVJNames() const;
+    QCoro::Task<std::optional<QVariantList>> tryGetMoviesByGenre(QString genre, int limit, int page) const;
+    QCoro::Task<std::optional<QVariantList>> tryGetSeriesByGenre(QString genre, int page, int limit = 20) const;
+    QCoro::Task<std::optional<QStringList>> tryGetMovieGenres() const;
+    QCoro::Task<std::optional<QStringList>> tryGetSeriesGenres() const;
+
     // Search.
 
     struct SearchRequest
@@ -103,7 +114,7 @@ private:
     backend::SupabaseClient &backendClient() const;
     QCoro::Task<QVariantList> buildHomeRows() const;
     QCoro::Task<QVariantList> seriesWindow(int from, int to) const;
-    QCoro::Task<QStringList> genresOf(QString table) const;
+    QCoro::Task<std::optional<QStringList>> genresOf(QString table) const;
 
     QPointer<backend::SupabaseClient> m_client;
 };

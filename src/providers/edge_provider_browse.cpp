@@ -32,6 +32,12 @@ catalogue::WindowReader newestTitles(backend::SupabaseClient &client, const QStr
 
 QCoro::Task<QVariantList> EdgeProvider::getVJsByVJ(int page, QString name, int limit) const
 {
+    const std::optional<QVariantList> answer = co_await tryGetVJsByVJ(page, std::move(name), limit);
+    co_return answer.value_or(QVariantList());
+}
+
+QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetVJsByVJ(int page, QString name, int limit) const
+{
     try {
         backend::SupabaseClient &client = backendClient();
         backend::QueryBuilder films = catalogue::publishedTitles(client, catalogue::moviesTable);
@@ -55,11 +61,17 @@ QCoro::Task<QVariantList> EdgeProvider::getVJsByVJ(int page, QString name, int l
                 + ContentRecords::withContentType(seriesRows, QStringLiteral("series")));
         co_return ContentRecords::pageOf(titles, page, limit);
     } catch (...) {
-        co_return QVariantList();
+        co_return std::nullopt;
     }
 }
 
 QCoro::Task<QStringList> EdgeProvider::getVJNames() const
+{
+    const std::optional<QStringList> answer = co_await tryGetVJNames();
+    co_return answer.value_or(QStringList());
+}
+
+QCoro::Task<std::optional<QStringList>> EdgeProvider::tryGetVJNames() const
 {
     try {
         const QVariantList rows = co_await backendClient()
@@ -76,11 +88,17 @@ QCoro::Task<QStringList> EdgeProvider::getVJNames() const
         }
         co_return names;
     } catch (...) {
-        co_return QStringList();
+        co_return std::nullopt;
     }
 }
 
 QCoro::Task<QVariantList> EdgeProvider::getMoviesByGenre(QString genre, int limit, int page) const
+{
+    const std::optional<QVariantList> answer = co_await tryGetMoviesByGenre(std::move(genre), limit, page);
+    co_return answer.value_or(QVariantList());
+}
+
+QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetMoviesByGenre(QString genre, int limit, int page) const
 {
     try {
         const int window = 3 * limit;
@@ -89,11 +107,17 @@ QCoro::Task<QVariantList> EdgeProvider::getMoviesByGenre(QString genre, int limi
             co_return co_await read((page - 1) * window, page * window - 1);
         co_return co_await catalogue::genrePage(read, genre, limit, page, window);
     } catch (...) {
-        co_return QVariantList();
+        co_return std::nullopt;
     }
 }
 
 QCoro::Task<QVariantList> EdgeProvider::getSeriesByGenre(QString genre, int page, int limit) const
+{
+    const std::optional<QVariantList> answer = co_await tryGetSeriesByGenre(std::move(genre), page, limit);
+    co_return answer.value_or(QVariantList());
+}
+
+QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetSeriesByGenre(QString genre, int page, int limit) const
 {
     try {
         const int window = 5 * limit;
@@ -102,7 +126,7 @@ QCoro::Task<QVariantList> EdgeProvider::getSeriesByGenre(QString genre, int page
             co_return co_await read((page - 1) * window, page * window - 1);
         co_return co_await catalogue::genrePage(read, genre, limit, page, 2 * window);
     } catch (...) {
-        co_return QVariantList();
+        co_return std::nullopt;
     }
 }
 
@@ -123,15 +147,27 @@ QCoro::Task<QVariantList> EdgeProvider::seriesWindow(int from, int to) const
 
 QCoro::Task<QStringList> EdgeProvider::getMovieGenres() const
 {
-    return genresOf(catalogue::moviesTable);
+    const std::optional<QStringList> answer = co_await genresOf(catalogue::moviesTable);
+    co_return answer.value_or(QStringList());
 }
 
 QCoro::Task<QStringList> EdgeProvider::getSeriesGenres() const
 {
+    const std::optional<QStringList> answer = co_await genresOf(catalogue::seriesTable);
+    co_return answer.value_or(QStringList());
+}
+
+QCoro::Task<std::optional<QStringList>> EdgeProvider::tryGetMovieGenres() const
+{
+    return genresOf(catalogue::moviesTable);
+}
+
+QCoro::Task<std::optional<QStringList>> EdgeProvider::tryGetSeriesGenres() const
+{
     return genresOf(catalogue::seriesTable);
 }
 
-QCoro::Task<QStringList> EdgeProvider::genresOf(QString table) const
+QCoro::Task<std::optional<QStringList>> EdgeProvider::genresOf(QString table) const
 {
     try {
         const QVariantList rows = co_await backendClient()
@@ -149,7 +185,7 @@ QCoro::Task<QStringList> EdgeProvider::genresOf(QString table) const
         std::sort(sorted.begin(), sorted.end());
         co_return sorted;
     } catch (...) {
-        co_return QStringList();
+        co_return std::nullopt;
     }
 }
 

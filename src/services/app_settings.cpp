@@ -22,4 +22,13 @@ void AppSettings::load(const EnvFile &env)
     take("TERMS_URL", termsUrl);
     take("PRIVACY_URL", privacyUrl);
     take("GOOGLE_DESKTOP_CLIENT_ID", googleDesktopClientId);
+    QString vjNames;
+    take("SEARCH_VJ_NAMES", vjNames);
+    if (!vjNames.isEmpty()) {
+        const QStringList names = vjNames.split(QLatin1Char(','));
+        for (qsizetype i = 0; i < searchVjNames.size() && i < names.size(); ++i) {
+            if (!names.at(i).trimmed().isEmpty())
+                searchVjNames[i] = names.at(i).trimmed();
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class EnvFile;
 
@@ -27,4 +28,7 @@ public:
     // The identity provider's desktop client id when the environment file
     // names none ("GOOGLE_DESKTOP_CLIENT_ID" there takes precedence).
     QString googleDesktopClientId = QStringLiteral("rudavizezarizi-desktop.apps.googleusercontent.com");
+    // The display names of the search filter's three VJ choices, ids "1" to
+    // "3" ("SEARCH_VJ_NAMES", separated by commas).
+    QStringList searchVjNames { QStringLiteral("VJ 1"), QStringLiteral("VJ 2"), QStringLiteral("VJ 3") };
 };

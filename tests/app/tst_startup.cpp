@@ -7,6 +7,11 @@
 #include "controllers/home_controller.h"
 #include "controllers/last_watched_controller.h"
 #include "controllers/maintenance_controller.h"
+#include "controllers/movie_bookmarks_controller.h"
+#include "controllers/movies_controller.h"
+#include "controllers/serie_bookmarks_controller.h"
+#include "controllers/series_controller.h"
+#include "controllers/vjs_controller.h"
 #include "utils/constants.h"
 #include "controllers/notification_controller.h"
 #include "platform/env_file.h"
@@ -124,9 +129,14 @@ private Q_SLOTS:
         services.registerStartupControllers();
         SharedDataService *first = registry.find<SharedDataService>();
         first->setMoviesDataAvailable({ { QStringLiteral("kept"), true } });
+        QVERIFY(registry.isRegistered<MoviesController>());
+        QVERIFY(registry.isRegistered<SeriesController>());
+        QVERIFY(registry.isRegistered<VJsController>());
         QVERIFY(!registry.isRegistered<MaintenanceController>());
         QVERIFY(!registry.isRegistered<NotificationController>());
         QVERIFY(!registry.isRegistered<DownloadController>());
+        QVERIFY(!registry.isRegistered<MovieBookmarksController>());
+        services.keyValueStore().write(QStringLiteral("moviebookmarks"), QVariantList { QVariantMap { { "id", 4 } } });
         // A file already waiting in the download folder is counted at once.
         QVERIFY(QDir().mkpath(Constants::getSavedDir()));
         QFile old(Constants::getSavedDir() + QStringLiteral("/old.mp4"));
@@ -139,6 +149,8 @@ private Q_SLOTS:
         QVERIFY(registry.find<SharedDataService>()->moviesData().value(QStringLiteral("kept")).toBool());
         QVERIFY(registry.isRegistered<MaintenanceController>());
         QVERIFY(registry.isRegistered<NotificationController>());
+        QVERIFY(registry.isRegistered<SerieBookmarksController>());
+        QCOMPARE(registry.find<MovieBookmarksController>()->bookmarks().size(), 1);
         DownloadController *downloads = registry.find<DownloadController>();
         QCOMPARE(downloads->totalDownloadedBytes(), 1000);
         QVERIFY(downloads->cleanupTimer().isActive());

@@ -1,0 +1,36 @@
+#include "bookmark_list_controller.h"
+
+#include "platform/key_value_store.h"
+
+BookmarkListController::BookmarkListController(QString key, KeyValueStore &store, QObject *parent)
+    : Controller(parent), m_key(std::move(key)), m_store(store)
+{
+}
+
+void BookmarkListController::loadBookmarks()
+{
+    const QVariant stored = m_store.read(m_key);
+    // Whatever else is stored stays there until the next write.
+    setBookmarks(stored.typeId() == QMetaType::QVariantList ? stored.toList() : QVariantList(), false);
+}
+
+bool BookmarkListController::sameId(const QVariant &a, const QVariant &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return false;
+    const bool aText = a.typeId() == QMetaType::QString;
+    const bool bText = b.typeId() == QMetaType::QString;
+    if (aText || bText)
+        return aText && bText && a.toString() == b.toString();
+    // Numbers compare by value whatever their width (the store gives back
+    // whole numbers as 64-bit).
+    return a == b;
+}
+
+void BookmarkListController::setBookmarks(const QVariantList &bookmarks, bool store)
+{
+    m_bookmarks = bookmarks;
+    Q_EMIT bookmarksChanged();
+    if (store)
+        m_store.write(m_key, m_bookmarks);
+}
