@@ -11,6 +11,9 @@
 
 #include "backend/supabase_client.h"
 #include "controllers/home_controller.h"
+#include "controllers/movies_controller.h"
+#include "controllers/series_controller.h"
+#include "controllers/vjs_controller.h"
 #include "platform/key_value_store.h"
 #include "platform/network_access.h"
 #include "platform/registry.h"
@@ -48,6 +51,18 @@ const std::vector<Tab> &tabs()
         { "home rows", [] {
              const auto *home = Registry::global().tryFind<HomeController>();
              return home && !home->rows().isEmpty() && !home->rows().first().toMap().isEmpty();
+         } },
+        { "films", [] {
+             const auto *movies = Registry::global().tryFind<MoviesController>();
+             return movies && !movies->genres().isEmpty() && !movies->isLoading();
+         } },
+        { "series", [] {
+             const auto *series = Registry::global().tryFind<SeriesController>();
+             return series && !series->genres().isEmpty() && !series->isLoading();
+         } },
+        { "VJ channels", [] {
+             const auto *vjs = Registry::global().tryFind<VJsController>();
+             return vjs && !vjs->channels().isEmpty() && !vjs->isLoading();
          } },
     };
     return all;
