@@ -7,3 +7,10 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_credentials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/android_permission_handler.h
   ${CMAKE_CURRENT_LIST_DIR}/android_permission_handler.cpp)
+target_sources(rudaviz_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/download_video.h
+  ${CMAKE_CURRENT_LIST_DIR}/download_video.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/download_manager.h
+  ${CMAKE_CURRENT_LIST_DIR}/download_manager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gallery_saver_service.h
+  ${CMAKE_CURRENT_LIST_DIR}/gallery_saver_service.cpp)
