@@ -190,7 +190,8 @@ QCoro::Task<> DownloadController::resumeFailedJob(QString taskId)
         const std::optional<DownloadJob> job = m_downloader->record(taskId);
         if (!job)
             throw std::runtime_error("the task is no longer in the task database");
-        if (!co_await m_downloader->resume(job->withHeaders(headers)))
+        const DownloadJob fresh = job->withHeaders(headers);
+        if (!co_await m_downloader->resume(fresh))
             throw std::runtime_error("the downloader refused to resume it");
         if (!self)
             co_return;
@@ -239,7 +240,8 @@ QCoro::Task<> DownloadController::resumeFailedOrPausedDownloads()
             co_return;
         // Only with fresh headers: the stored ones lack the credentials and
         // would only earn another refusal.
-        if (!co_await m_downloader->resume(job.withHeaders(headers))) {
+        const DownloadJob fresh = job.withHeaders(headers);
+        if (!co_await m_downloader->resume(fresh)) {
             downloadlog::write(QStringLiteral("Failed to resume task with fresh credentials: the downloader refused ")
                                + job.filename);
         }
@@ -326,7 +328,8 @@ QCoro::Task<bool> DownloadController::resumeTask(QString taskId)
     const std::optional<DownloadJob> job = m_downloader->record(taskId);
     if (!job)
         co_return false;
-    const bool resumed = co_await m_downloader->resume(job->withHeaders(headers));
+    const DownloadJob fresh = job->withHeaders(headers);
+    const bool resumed = co_await m_downloader->resume(fresh);
     co_return resumed;
 }
 

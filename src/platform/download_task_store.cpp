@@ -45,6 +45,12 @@ const char *const kColumns = "task_id, url, filename, display_name, headers, req
                              "requires_wifi, priority, meta_data, creation_time, status, progress, "
                              "expected_size";
 
+// SQLite would store a null QString as NULL.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 DownloadJob jobFrom(const QSqlQuery &query)
 {
     DownloadJob job;
@@ -144,9 +150,10 @@ bool DownloadTaskStore::insert(const DownloadJob &job)
 {
     return exec(QStringLiteral("INSERT INTO tasks (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                         .arg(QLatin1String(kColumns)),
-                { job.taskId, job.url, job.filename, job.displayName, headersText(job.headers),
-                  job.requestMethod, job.baseDirectory, job.directory, job.group, job.retries,
-                  job.allowPause ? 1 : 0, job.requiresWiFi ? 1 : 0, job.priority, job.metaData,
+                { text(job.taskId), text(job.url), text(job.filename), text(job.displayName),
+                  headersText(job.headers), text(job.requestMethod), text(job.baseDirectory),
+                  text(job.directory), text(job.group), job.retries, job.allowPause ? 1 : 0,
+                  job.requiresWiFi ? 1 : 0, job.priority, text(job.metaData),
                   job.creationTime.toMSecsSinceEpoch(), static_cast<int>(job.status), job.progress,
                   job.expectedFileSize });
 }
@@ -176,7 +183,7 @@ bool DownloadTaskStore::updateHeaders(const QString &taskId, const DownloadHeade
 
 bool DownloadTaskStore::updateValidator(const QString &taskId, const QString &validator)
 {
-    return exec(QStringLiteral("UPDATE tasks SET validator = ? WHERE task_id = ?"), { validator, taskId });
+    return exec(QStringLiteral("UPDATE tasks SET validator = ? WHERE task_id = ?"), { text(validator), taskId });
 }
 
 QString DownloadTaskStore::validator(const QString &taskId) const

@@ -296,7 +296,9 @@ QCoro::Task<> DownloadTransfer::finalize()
     const QString target = m_job.filePath();
     const QString folder = m_job.folderPath();
     QPointer<DownloadTransfer> self(this);
-    const QString failure = co_await runInBackground<QString>([partial, target, folder] {
+    // Made outside the co_await: g++ 12 destroys a lambda temporary inside a
+    // co_await expression twice.
+    std::function<QString()> work = [partial, target, folder] {
         if (!durablefile::sync(partial))
             return QStringLiteral("storage error: cannot sync %1").arg(QFileInfo(partial).fileName());
         QString error;
@@ -304,7 +306,9 @@ QCoro::Task<> DownloadTransfer::finalize()
             return QStringLiteral("storage error: cannot rename to %1: %2").arg(QFileInfo(target).fileName(), error);
         durablefile::syncFolder(folder);
         return QString();
-    });
+    };
+    QFuture<QString> done = runInBackground<QString>(std::move(work));
+    const QString failure = co_await done;
     if (!self)
         co_return;
     m_finalizing = false;

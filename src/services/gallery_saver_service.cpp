@@ -32,7 +32,9 @@ QCoro::Task<bool> GallerySaverService::saveVideoToGallery(QString sourcePath, QS
     const QString target = QDir(folder).filePath(downloadfilenames::safeFileName(fileName));
     // Copied under a name of its own first, so that an old copy is replaced
     // only by a whole new one.
-    const QString failure = co_await runInBackground<QString>([sourcePath, folder, target] {
+    // Made outside the co_await: g++ 12 destroys a lambda temporary inside a
+    // co_await expression twice.
+    std::function<QString()> copy = [sourcePath, folder, target] {
         if (!QDir().mkpath(folder))
             return QStringLiteral("cannot create %1").arg(folder);
         const QString partial = target + QStringLiteral(".copying");
@@ -46,7 +48,9 @@ QCoro::Task<bool> GallerySaverService::saveVideoToGallery(QString sourcePath, QS
             return error;
         }
         return QString();
-    });
+    };
+    QFuture<QString> copied = runInBackground<QString>(std::move(copy));
+    const QString failure = co_await copied;
     if (!failure.isEmpty()) {
         ShowSnackBar::showTitledSnackBar(QStringLiteral("Save Failed"), QStringLiteral("Failed to save video: ") + failure);
         co_return false;
@@ -58,10 +62,12 @@ QCoro::Task<bool> GallerySaverService::saveVideoToGallery(QString sourcePath, QS
 QCoro::Task<> GallerySaverService::clearSavedVideos()
 {
     const QString folder = galleryFolder();
-    const bool removed = co_await runInBackground<bool>([folder] {
+    std::function<bool()> remove = [folder] {
         QDir dir(folder);
         return !dir.exists() || dir.removeRecursively();
-    });
+    };
+    QFuture<bool> removing = runInBackground<bool>(std::move(remove));
+    const bool removed = co_await removing;
     if (!removed) {
         ShowSnackBar::showTitledSnackBar(QStringLiteral("Clear Failed"),
                                          QStringLiteral("Failed to clear gallery: cannot remove %1").arg(folder));
