@@ -3,11 +3,13 @@
 # and a crash test that kills a downloading process again and again.
 set(downloads_fixture
   ${CMAKE_CURRENT_LIST_DIR}/download_fixture.h
-  ${CMAKE_CURRENT_LIST_DIR}/download_fixture.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/download_fixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controller_fixture.h
+  ${CMAKE_CURRENT_LIST_DIR}/controller_fixture.cpp)
 
 rudaviz_add_test(downloads_names TIMEOUT 60 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_download_names.cpp)
 
-foreach(suite downloader)
+foreach(suite downloader controller)
   rudaviz_add_test(downloads_${suite} TIMEOUT 240
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${suite}.cpp ${downloads_fixture})
   add_dependencies(downloads_${suite} localbackend)
