@@ -9,7 +9,7 @@ set(downloads_fixture
 
 rudaviz_add_test(downloads_names TIMEOUT 60 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_download_names.cpp)
 
-foreach(suite downloader controller)
+foreach(suite downloader controller starters)
   rudaviz_add_test(downloads_${suite} TIMEOUT 240
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${suite}.cpp ${downloads_fixture})
   add_dependencies(downloads_${suite} localbackend)
