@@ -14,3 +14,10 @@ foreach(suite downloader controller starters)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${suite}.cpp ${downloads_fixture})
   add_dependencies(downloads_${suite} localbackend)
 endforeach()
+
+qt_add_executable(downloads_crash_child ${CMAKE_CURRENT_LIST_DIR}/crash_child.cpp)
+target_link_libraries(downloads_crash_child PRIVATE rudaviz_core)
+rudaviz_add_test(downloads_crash TIMEOUT 300
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_crash.cpp ${downloads_fixture})
+add_dependencies(downloads_crash localbackend downloads_crash_child)
+target_compile_definitions(downloads_crash PRIVATE CRASH_CHILD="$<TARGET_FILE:downloads_crash_child>")
