@@ -116,6 +116,11 @@ public:
     QCoro::Task<> clearAllDownloads();
     QCoro::Task<QVariantMap> calculateStorageUsage();
 
+    // The finished file of a job: at its path, or else a file in the same
+    // folder named exactly as the job's file (without case) or as its id with
+    // any extension; empty when there is none. Partial data never counts.
+    QString findDownloadedFile(const DownloadJob &job) const;
+
     // Totals the size of every file under the download folder.
     void calculateTotalDownloadedSize();
 

@@ -149,6 +149,21 @@ QCoro::Task<> DownloadController::clearAllDownloads()
     co_await refreshTasks();
 }
 
+QString DownloadController::findDownloadedFile(const DownloadJob &job) const
+{
+    const QString expected = m_downloader ? m_downloader->filePath(job) : job.filePath();
+    if (QFileInfo(expected).isFile())
+        return expected;
+    const QFileInfo where(expected);
+    const QFileInfoList entries = QDir(where.path()).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name.compare(job.filename, Qt::CaseInsensitive) == 0 || entry.completeBaseName() == job.taskId)
+            return entry.absoluteFilePath();
+    }
+    return {};
+}
+
 QCoro::Task<QVariantMap> DownloadController::calculateStorageUsage()
 {
     QVariantMap summary;

@@ -372,6 +372,36 @@ private Q_SLOTS:
         QCOMPARE(r.downloader->runningTransfers(), 0);
     }
 
+    void aMovedFileIsFoundByItsOwnNameOnly_data()
+    {
+        QTest::addColumn<QString>("inFolder");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("another title sharing a word") << "Big Kato Film.mp4" << false;
+        QTest::newRow("same name, other case") << "KATO FILM.MP4" << true;
+        QTest::newRow("named by the task id") << "<id>.mp4" << true;
+        QTest::newRow("the id inside another name") << "x<id>y.mp4" << false;
+        QTest::newRow("partial data") << ".<id>.part" << false;
+    }
+
+    void aMovedFileIsFoundByItsOwnNameOnly()
+    {
+        QFETCH(QString, inFolder);
+        QFETCH(bool, found);
+        ControllerRig &r = rig();
+        DownloadController &controller = r.make();
+        controller.handleUpdateListener();
+        const auto taskId = start(controller, QStringLiteral("Kato Film"), QStringLiteral("tiny.mp4"));
+        QVERIFY(taskId);
+        QVERIFY(completes(controller, *taskId));
+        const DownloadJob job = *controller.task(*taskId);
+        QCOMPARE(controller.findDownloadedFile(job), job.filePath());
+        QVERIFY(QFile::remove(job.filePath()));
+        QFile other(r.folder + QLatin1Char('/') + QString(inFolder).replace(QStringLiteral("<id>"), *taskId));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QCOMPARE(controller.findDownloadedFile(job), found ? QFileInfo(other).absoluteFilePath() : QString());
+    }
+
     void speedsComeFromFractionsOnly()
     {
         ControllerRig &r = rig();
