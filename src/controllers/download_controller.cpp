@@ -116,11 +116,6 @@ DownloadController::DownloadController(Dependencies dependencies)
     });
 }
 
-DownloadController::~DownloadController()
-{
-    // A listener whose context is gone is not called any more.
-}
-
 void DownloadController::onInit()
 {
     calculateTotalDownloadedSize();

@@ -74,7 +74,6 @@ public:
 
     DownloadController();
     explicit DownloadController(Dependencies dependencies);
-    ~DownloadController() override;
 
     void onInit() override;
     void onClose() override;

@@ -14,6 +14,10 @@ foreach(suite downloader controller starters)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${suite}.cpp ${downloads_fixture})
   add_dependencies(downloads_${suite} localbackend)
 endforeach()
+# A peer that answers what the local back end never does (a Range ignored).
+target_sources(downloads_downloader PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../providers/scripted_peer.h
+  ${CMAKE_CURRENT_LIST_DIR}/../providers/scripted_peer.cpp)
 
 qt_add_executable(downloads_crash_child ${CMAKE_CURRENT_LIST_DIR}/crash_child.cpp)
 target_link_libraries(downloads_crash_child PRIVATE rudaviz_core)

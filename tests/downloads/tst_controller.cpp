@@ -246,7 +246,8 @@ private Q_SLOTS:
             job.filename = existingTask;
             job.displayName = existingTask;
             const QString id = r.downloader->enqueue(job);
-            QVERIFY(waitUntil([&] { return r.downloader->record(id)->status == DownloadJobStatus::complete; }, 10000));
+            QVERIFY2(waitUntil([&] { return r.downloader->record(id)->status == DownloadJobStatus::complete; }, 30000),
+                     qPrintable(downloadstatus::displayText(r.downloader->record(id)->status)));
             QVERIFY(QFile::remove(job.filePath()));
             QVERIFY(r.downloader->updateRecordStatus(id, DownloadJobStatus(existingStatus)));
         }

@@ -6,7 +6,10 @@
 
 #include "../backend/task_runner.h"
 
+#include "../providers/scripted_peer.h"
+
 #include "platform/background_downloader.h"
+#include "platform/download_task_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +149,45 @@ private Q_SLOTS:
         QVERIFY(reachesStatus(id, DownloadJobStatus::complete));
         QCOMPARE(sha256(m_folder + QStringLiteral("/changing.bin")),
                  sha256(mediaFolder() + QStringLiteral("/changing.bin")));
+    }
+
+    void aServerThatIgnoresTheRangeGetsTheWholeFileAgain()
+    {
+        // Bytes of a paused job on disk, but the server answers a Range
+        // request with the whole file: the old bytes must not stay in front.
+        ScriptedPeer peer({ { 200, "HELLO WORLD" } });
+        m_downloader.reset();
+        ++m_round;
+        m_folder = testsupport::testDataDir() + QStringLiteral("/round%1/rudavizezarizi").arg(m_round);
+        m_database = testsupport::testDataDir() + QStringLiteral("/round%1/tasks.sqlite").arg(m_round);
+        DownloadJob job;
+        job.taskId = QStringLiteral("0000000000000010000abcdef");
+        job.url = peer.url().toString() + QStringLiteral("/hello.mp4");
+        job.filename = QStringLiteral("hello.mp4");
+        job.baseDirectory = QFileInfo(m_folder).path();
+        job.directory = QFileInfo(m_folder).fileName();
+        job.status = DownloadJobStatus::paused;
+        job.creationTime = QDateTime::currentDateTime();
+        {
+            DownloadTaskStore store(m_database);
+            QVERIFY(store.open());
+            QVERIFY(store.insert(job));
+            QVERIFY(store.updateValidator(job.taskId, QStringLiteral("modified:Mon, 01 Jan 2024 00:00:00 GMT:11")));
+        }
+        QVERIFY(QDir().mkpath(m_folder));
+        QFile partial(BackgroundDownloader::partialPath(job));
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write("GARB");
+        partial.close();
+
+        BackgroundDownloader::Options options;
+        options.databasePath = m_database;
+        m_downloader = std::make_unique<BackgroundDownloader>(m_network.get(), options);
+        QVERIFY(m_downloader->trackTasks());
+        QVERIFY(backendtest::run(m_downloader->resume(job)));
+        QVERIFY(reachesStatus(job.taskId, DownloadJobStatus::complete, 10000));
+        QVERIFY(peer.requests().size() == 1);
+        QCOMPARE(fileBytes(m_folder + QStringLiteral("/hello.mp4")), QByteArray("HELLO WORLD"));
     }
 
     void pauseKeepsTheDataAndResumeFinishes()
