@@ -8,6 +8,7 @@ set(downloads_fixture
   ${CMAKE_CURRENT_LIST_DIR}/controller_fixture.cpp)
 
 rudaviz_add_test(downloads_names TIMEOUT 60 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_download_names.cpp)
+rudaviz_add_test(downloads_gallery TIMEOUT 60 SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_gallery.cpp)
 
 foreach(suite downloader controller starters)
   rudaviz_add_test(downloads_${suite} TIMEOUT 240
