@@ -8,6 +8,7 @@
 //
 //   downloads_crash_child URL SUPABASE_URL ANON_KEY FOLDER DATABASE
 #include "backend/supabase_client.h"
+#include "providers/edge_provider.h"
 #include "controllers/download_controller.h"
 #include "platform/background_downloader.h"
 #include "platform/registry.h"
@@ -54,7 +55,10 @@ int main(int argc, char *argv[])
     const QString url = args.at(1);
     QNetworkAccessManager network;
     backend::SupabaseClient client(QUrl(args.at(2)), args.at(3), &network, args.at(5) + QStringLiteral(".session"));
-    Constants::setClient(&client);
+    // The media-server credentials come through the registered gateway's client.
+    Registry registry;
+    Registry::install(&registry);
+    registry.put<EdgeProvider>([&client] { return std::make_unique<EdgeProvider>(&client); });
 
     BackgroundDownloader::Options options;
     options.databasePath = args.at(5);

@@ -7,7 +7,10 @@
 
 #include "../backend/task_runner.h"
 
+#include "backend/supabase_client.h"
 #include "platform/dialog_service.h"
+#include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "platform/snack_bar_queue.h"
 #include "utils/constants.h"
 
@@ -84,6 +87,7 @@ class TestDownloadController : public QObject
     testsupport::LocalBackend m_backend;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
+    Registry m_registry;
     std::unique_ptr<ControllerRig> m_rig;
     int m_round = 0;
 
@@ -117,7 +121,9 @@ private Q_SLOTS:
         m_network = std::make_unique<QNetworkAccessManager>();
         m_client = std::make_unique<backend::SupabaseClient>(m_backend.baseUrl(), m_backend.anonKey(), m_network.get(),
                                                              testsupport::testDataDir() + QStringLiteral("/session.json"));
-        Constants::setClient(m_client.get());
+        // The media-server credentials come through the registered gateway's client.
+        Registry::install(&m_registry);
+        m_registry.put<EdgeProvider>([this] { return std::make_unique<EdgeProvider>(m_client.get()); });
         writeMediaFile(QStringLiteral("one.bin"), 1);
         writeMediaFile(QStringLiteral("tiny.mp4"), 1);
         writeMediaFile(QStringLiteral("film.mp4"), 2 * 1024 * 1024 + 5, 7);

@@ -8,7 +8,9 @@
 
 #include "platform/dialog_service.h"
 #include "platform/permissions.h"
+#include "backend/supabase_client.h"
 #include "platform/registry.h"
+#include "providers/edge_provider.h"
 #include "platform/snack_bar_queue.h"
 #include "services/android_permission_handler.h"
 #include "services/download_manager.h"
@@ -41,12 +43,13 @@ class TestDownloadStarters : public QObject
     testsupport::LocalBackend m_backend;
     std::unique_ptr<QNetworkAccessManager> m_network;
     std::unique_ptr<backend::SupabaseClient> m_client;
+    Registry m_registry;
     std::unique_ptr<ControllerRig> m_rig;
     int m_round = 0;
 
     DownloadController &controller()
     {
-        Registry::global().clear();
+        Registry::global().remove<DownloadController>();
         m_rig.reset();
         m_rig = std::make_unique<ControllerRig>(m_network.get(), testsupport::testDataDir() + QStringLiteral("/s%1").arg(++m_round));
         ControllerRig *rig = m_rig.get();
@@ -97,7 +100,9 @@ private Q_SLOTS:
         m_network = std::make_unique<QNetworkAccessManager>();
         m_client = std::make_unique<backend::SupabaseClient>(m_backend.baseUrl(), m_backend.anonKey(), m_network.get(),
                                                              testsupport::testDataDir() + QStringLiteral("/session.json"));
-        Constants::setClient(m_client.get());
+        // The media-server credentials come through the registered gateway's client.
+        Registry::install(&m_registry);
+        m_registry.put<EdgeProvider>([this] { return std::make_unique<EdgeProvider>(m_client.get()); });
         writeMediaFile(QStringLiteral("tiny.mp4"), 1);
         writeMediaFile(QStringLiteral("slow.mp4"), 1024 * 1024, 3);
     }
@@ -113,7 +118,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QVERIFY(m_backend.setMediaThrottle(0));
-        Registry::global().clear();
+        Registry::global().remove<DownloadController>();
         m_rig.reset();
     }
 
