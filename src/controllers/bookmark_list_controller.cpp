@@ -14,19 +14,6 @@ void BookmarkListController::loadBookmarks()
     setBookmarks(stored.typeId() == QMetaType::QVariantList ? stored.toList() : QVariantList(), false);
 }
 
-bool BookmarkListController::sameId(const QVariant &a, const QVariant &b)
-{
-    if (!a.isValid() || !b.isValid())
-        return false;
-    const bool aText = a.typeId() == QMetaType::QString;
-    const bool bText = b.typeId() == QMetaType::QString;
-    if (aText || bText)
-        return aText && bText && a.toString() == b.toString();
-    // Numbers compare by value whatever their width (the store gives back
-    // whole numbers as 64-bit).
-    return a == b;
-}
-
 void BookmarkListController::setBookmarks(const QVariantList &bookmarks, bool store)
 {
     m_bookmarks = bookmarks;

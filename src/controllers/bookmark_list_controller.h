@@ -25,8 +25,6 @@ public:
     // The stored list; an empty one when nothing or no list is stored.
     Q_INVOKABLE void loadBookmarks();
 
-    static bool sameId(const QVariant &a, const QVariant &b);
-
 Q_SIGNALS:
     void bookmarksChanged();
 

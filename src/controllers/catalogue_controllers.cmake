@@ -3,6 +3,7 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/title_list_model.h
   ${CMAKE_CURRENT_LIST_DIR}/title_list_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stored_age.h
+  ${CMAKE_CURRENT_LIST_DIR}/stored_id.h
   ${CMAKE_CURRENT_LIST_DIR}/genre_catalogue_controller.h
   ${CMAKE_CURRENT_LIST_DIR}/genre_catalogue_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/movies_controller.h

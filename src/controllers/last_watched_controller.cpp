@@ -1,5 +1,7 @@
 #include "last_watched_controller.h"
 
+#include "stored_id.h"
+
 #include "platform/key_value_store.h"
 #include "utils/clock.h"
 
@@ -14,32 +16,6 @@ const QString lastWatchedKey = QStringLiteral("last_watched");
 const QString continueWatchingKey = QStringLiteral("continue_watching");
 const QString idKey = QStringLiteral("id");
 const QString episodeIdKey = QStringLiteral("current_episode_id");
-
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Ids as stored: a number and its text are different ids, a whole number
-// and the same number read back as a real are the same.
-bool sameStoredId(const QVariant &a, const QVariant &b)
-{
-    if (isNumber(a) && isNumber(b))
-        return a.toDouble() == b.toDouble();
-    if (isNumber(a) || isNumber(b))
-        return false;
-    return a == b;
-}
 
 // The first of the keys that the map holds with a value that is not null.
 QVariant firstOf(const QVariantMap &map, std::initializer_list<const char *> keys)

@@ -1,5 +1,7 @@
 #include "movie_bookmarks_controller.h"
 
+#include "stored_id.h"
+
 namespace {
 
 const QString idKey = QStringLiteral("id");
@@ -25,7 +27,7 @@ void MovieBookmarksController::addBookmark(const QVariant &item)
 {
     const QVariant id = idOf(item);
     for (const QVariant &entry : std::as_const(m_bookmarks)) {
-        if (sameId(idOf(entry), id))
+        if (sameStoredId(idOf(entry), id))
             return;
     }
     setBookmarks(m_bookmarks + QVariantList { item }, true);
@@ -36,7 +38,7 @@ void MovieBookmarksController::removeBookmark(const QVariant &item)
     QVariantList kept = m_bookmarks;
     if (hasId(item)) {
         const QVariant id = idOf(item);
-        kept.removeIf([&id](const QVariant &entry) { return sameId(idOf(entry), id); });
+        kept.removeIf([&id](const QVariant &entry) { return sameStoredId(idOf(entry), id); });
     } else {
         kept.removeOne(item);
     }
@@ -49,5 +51,5 @@ bool MovieBookmarksController::hasBookmark(const QVariant &item) const
         return m_bookmarks.contains(item);
     const QVariant id = idOf(item);
     return std::any_of(m_bookmarks.cbegin(), m_bookmarks.cend(),
-                       [&id](const QVariant &entry) { return sameId(idOf(entry), id); });
+                       [&id](const QVariant &entry) { return sameStoredId(idOf(entry), id); });
 }
