@@ -71,18 +71,20 @@ bool AppLinks::listen()
 {
     if (isListening())
         return true;
+    const QString name = serverName();
+    // The server puts its socket in place by renaming over the path, so a
+    // running instance must be asked first; a socket without a live server
+    // behind it is what a crashed instance leaves, and goes.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(500))
+        return false;
+    QLocalServer::removeServer(name);
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    const QString name = serverName();
     if (!server->listen(name)) {
-        // A socket file without a live server behind it is what a crashed
-        // instance leaves; one that answers belongs to a running instance.
-        QLocalSocket probe;
-        probe.connectToServer(name);
-        if (probe.waitForConnected(500) || !QLocalServer::removeServer(name) || !server->listen(name)) {
-            delete server;
-            return false;
-        }
+        delete server;
+        return false;
     }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &AppLinks::accept);
