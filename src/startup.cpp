@@ -26,6 +26,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace {
@@ -80,6 +81,8 @@ int runMainApp(int argc, char *argv[])
         return 0;
     AppLinks::instance().setInitialLink(link);
     AppLinks::instance().listen();
+    // The socket goes on every way out, while the application still exists.
+    const auto closeLinks = qScopeGuard([] { AppLinks::instance().close(); });
     MediaEngine::ensureInitialized();
 
     // The composition root: the stores, the HTTP stack, the back-end client

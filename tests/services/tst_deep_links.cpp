@@ -11,10 +11,15 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocalSocket>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <QCoro/QCoroTask>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
 // Which links open a title, the share texts, and the local socket that
 // carries links from later starts.
@@ -288,6 +293,23 @@ private Q_SLOTS:
         QCOMPARE(DeepLinkService::titleIdFromLink(link), QStringLiteral("42"));
         QCoro::waitFor(DeepLinkService::shareSeries({ { "id", 7 }, { "title", "Dark" } }));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("📺 Check out \"Dark\"")));
+        SnackBarQueue::titled().clear();
+    }
+
+    void viewsShareThroughTheSameService()
+    {
+        QGuiApplication::clipboard()->clear();
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport RudavizEzArizi\nQtObject { Component.onCompleted: "
+                          "DeepLinkService.shareSeriesItem({ id: 7, title: 'Dark', seasons: [{}] }) }",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("🎬 Seasons: 1\n")));
+        QCOMPARE(&DeepLinkService::instance(), engine.singletonInstance<DeepLinkService *>(
+                                                       qmlTypeId("RudavizEzArizi", 1, 0, "DeepLinkService")));
         SnackBarQueue::titled().clear();
     }
 };
