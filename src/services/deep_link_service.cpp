@@ -62,13 +62,15 @@ std::optional<QStringList> titleSegments(const QUrl &url)
     return segments.mid(prefix.size());
 }
 
+// The title is encoded as a URI component: all but letters, digits and
+// "-_.!~*'()" are percent-encoded.
 QString titleLink(const char *kind, const QString &id, const QString &title)
 {
     QString base = AppSettings::instance().websiteUrl;
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
     return base + QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/') + id + QStringLiteral("?title=")
-            + QString::fromUtf8(QUrl::toPercentEncoding(title));
+            + QString::fromUtf8(QUrl::toPercentEncoding(title, "!*'()"));
 }
 
 QString textOf(const QVariant &value)

@@ -258,10 +258,10 @@ private Q_SLOTS:
                 << QString("📺 Check out \"Dark\" series on VantoraTV!\n\n\n🔗 " + site + "/series/7?title=Dark")
                 << "Watch Dark on VantoraTV";
         QTest::newRow("title with reserved characters")
-                << QVariantMap { { "id", 8 }, { "title", "Tom & Jerry?" } } << false
-                << QString("🎬 Check out \"Tom & Jerry?\" on VantoraTV!\n\n\n🔗 " + site
-                           + "/movie/8?title=Tom%20%26%20Jerry%3F")
-                << "Watch Tom & Jerry? on VantoraTV";
+                << QVariantMap { { "id", 8 }, { "title", "Tom & Jerry (2021)!?" } } << false
+                << QString("🎬 Check out \"Tom & Jerry (2021)!?\" on VantoraTV!\n\n\n🔗 " + site
+                           + "/movie/8?title=Tom%20%26%20Jerry%20(2021)!%3F")
+                << "Watch Tom & Jerry (2021)!? on VantoraTV";
     }
 
     void shareTexts()
