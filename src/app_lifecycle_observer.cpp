@@ -4,6 +4,7 @@
 #include "controllers/home_controller.h"
 #include "platform/detached_task.h"
 #include "platform/registry.h"
+#include "services/deep_link_service.h"
 #include "services/update_service.h"
 
 #include <QLoggingCategory>
@@ -38,6 +39,7 @@ AppWithLifecycleObserverState::AppWithLifecycleObserverState(QObject *parent)
 AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 {
     UpdateService::instance().dispose();
+    DeepLinkService::dispose();
 }
 
 void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::State state)

@@ -7,7 +7,7 @@
 // Watches the application's life cycle for the root of the view tree: each
 // time the application is resumed it starts an update check and asks the
 // catalogue controllers for their data, each by its own cache rules.
-// Disposing it stops the update service.
+// Disposing it stops the update service and the following of links.
 class AppWithLifecycleObserverState : public QObject
 {
     Q_OBJECT

@@ -7,14 +7,17 @@
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
+#include "platform/app_links.h"
 #include "platform/env_file.h"
 #include "platform/network_access.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
 #include "providers/edge_provider.h"
 #include "screens/auth_screens/splash_screen_state.h"
+#include "screens/deep_link_route.h"
 #include "screens/mandatory_update_route.h"
 #include "services/app_settings.h"
+#include "services/deep_link_service.h"
 #include "services/google_auth_service.h"
 #include "services/update_checker.h"
 #include "services/update_service.h"
@@ -23,6 +26,7 @@
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QScopeGuard>
 #include <QTextStream>
 
 namespace {
@@ -69,6 +73,16 @@ int runMainApp(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("rudavizezarizi"));
     QGuiApplication::setApplicationVersion(QStringLiteral(RUDAVIZ_VERSION));
+    // A link for an instance that runs already goes to it, and this start
+    // ends here, before any store, back end or window; otherwise this
+    // instance takes the links of later starts.
+    const QString link = AppLinks::linkArgument(QGuiApplication::arguments());
+    if (!link.isEmpty() && AppLinks::handOff(link))
+        return 0;
+    AppLinks::instance().setInitialLink(link);
+    AppLinks::instance().listen();
+    // The socket goes on every way out, while the application still exists.
+    const auto closeLinks = qScopeGuard([] { AppLinks::instance().close(); });
     MediaEngine::ensureInitialized();
 
     // The composition root: the stores, the HTTP stack, the back-end client
@@ -93,6 +107,9 @@ int runMainApp(int argc, char *argv[])
     QObject::connect(&UpdateService::instance(), &UpdateService::checkerCreated, &app,
                      [](UpdateChecker *checker) { openMandatoryUpdateOnRequest(*checker); });
     UpdateService::instance().initialize();
+    // Linked titles open once the user is in the shell.
+    DeepLinkOpener deepLinks(&services.client()->auth());
+    DeepLinkService::initialize();
 
     ThemeManager::instance();
     AppWithLifecycleObserverState lifecycleObserver;

@@ -1,0 +1,4 @@
+# Opens the details page of a linked title once the user is in the shell.
+target_sources(rudaviz_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/deep_link_route.h
+  ${CMAKE_CURRENT_LIST_DIR}/deep_link_route.cpp)
