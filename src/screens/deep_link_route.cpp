@@ -36,7 +36,10 @@ bool DeepLinkOpener::canOpen() const
     if (!current)
         return false;
     const QString pattern = current->pattern();
-    return pattern != Routes::Splash && pattern != Routes::Login && pattern != Routes::Signup;
+    // The mandatory update page replaced the whole stack so that nothing
+    // lies behind it: a link must not open a way past it either.
+    return pattern != Routes::Splash && pattern != Routes::Login && pattern != Routes::Signup
+            && pattern != Routes::MandatoryUpdate;
 }
 
 void DeepLinkOpener::openWaiting()

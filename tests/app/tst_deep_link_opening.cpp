@@ -120,6 +120,16 @@ private Q_SLOTS:
         QTRY_COMPARE(names(), (QStringList { "/shell", "/movie-details/7", "/movie-details/9" }));
     }
 
+    void aLinkNeverOpensPastTheMandatoryUpdatePage()
+    {
+        start(true);
+        Navigator::instance().replaceAllNamed(Routes::MandatoryUpdate);
+        DeepLinkService::handleDeepLink(QStringLiteral("rudavizezarizi://movie/42"));
+        settle();
+        QCOMPARE(names(), QStringList { "/mandatory-update" });
+        QCOMPARE(opener->waiting(), QStringList { "42" });
+    }
+
     void aLinkInTheShellOpensAtOnce()
     {
         start(true);
