@@ -29,7 +29,9 @@ FocusScope {
         case KeyboardNavigationHelper.Up: return scrollBy(-scrollStep)
         case KeyboardNavigationHelper.Left:
         case KeyboardNavigationHelper.Right:
-            return KeyboardNavigationHelper.navigateInDirection(area, action)
+            // From the area itself the focus first enters its own views.
+            return KeyboardNavigationHelper.enterArea(area, action)
+                    || KeyboardNavigationHelper.navigateInDirection(area, action)
         case KeyboardNavigationHelper.Select: return KeyboardNavigationHelper.activateCurrentFocus(area)
         case KeyboardNavigationHelper.Back: return Navigator.canPop() && Navigator.maybePop()
         case KeyboardNavigationHelper.Inert: return true
