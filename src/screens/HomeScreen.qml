@@ -29,10 +29,11 @@ Rectangle {
         visible: !logic.loading
         flickable: list
         function takeFocus() {
-            if (visible && screen.visible)
+            if (visible && screen.visible && width > 0 && height > 0)
                 forceActiveFocus()
         }
         onVisibleChanged: takeFocus()
+        onWidthChanged: takeFocus()
 
         ListView {
             id: list

@@ -11,6 +11,8 @@ FocusScope {
     // The screen's main list; without one the scroll keys are left to others.
     property Flickable flickable
     readonly property int scrollStep: 200
+    // Left and Right move among the views inside the area only.
+    readonly property bool confinesFocus: true
 
     function scrollBy(distance) {
         if (!flickable)
@@ -40,7 +42,11 @@ FocusScope {
     }
 
     focus: true
-    Component.onCompleted: Qt.callLater(area.forceActiveFocus)
+    // A hidden area (a tab not on show) leaves the focus where it is.
+    Component.onCompleted: Qt.callLater(() => {
+        if (area.visible && area.width > 0 && area.height > 0)
+            area.forceActiveFocus()
+    })
     Keys.onPressed: (event) => {
         event.accepted = act(KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat))
     }

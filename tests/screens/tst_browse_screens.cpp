@@ -12,6 +12,9 @@
 #include "screens/wrapper_state.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -56,8 +59,6 @@ private:
             shell->press(Qt::Key_Right);
             QTest::qWait(20);
         }
-        for (QQuickItem *item = shell->activeFocusItem(); item; item = item->parentItem())
-            qDebug() << "focus chain" << item;
         return isInside(shell->activeFocusItem(), objectName);
     }
 
@@ -65,6 +66,20 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(backend.start(testsupport::LocalBackend::Options {}));
+        // A genre with more titles than one page holds.
+        QJsonArray rows;
+        for (int i = 0; i < 45; ++i) {
+            rows.append(QJsonObject { { "id", 20000 + i },
+                                      { "title", QStringLiteral("Long Row %1").arg(i) },
+                                      { "genre", QJsonArray { QStringLiteral("Long Row") } },
+                                      { "vj", 1 },
+                                      { "published", true },
+                                      { "created_at", QStringLiteral("2020-01-01T00:00:%1+00:00")
+                                                              .arg(i, 2, 10, QLatin1Char('0')) } });
+        }
+        int status = 0;
+        backend.serviceRequest("POST", QStringLiteral("/rest/v1/movies"), QJsonDocument(rows), &status);
+        QCOMPARE(status, 201);
     }
 
     void init()
@@ -146,10 +161,10 @@ private Q_SLOTS:
     {
         // Low enough that one group of 20 titles does not fit.
         QVERIFY(shell->open(1280, 260));
-        Navigator::instance().replaceAllNamed(QStringLiteral("/home-row/movies?title=All+Films&id=movies"), {},
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"), {},
                                               RouteTransition::Instant);
-        QCOMPARE(Navigator::instance().current()->parameter(QStringLiteral("title")), QStringLiteral("All Films"));
-        auto *list = Registry::global().find<ListController>(QStringLiteral("home_row_movies"));
+        QCOMPARE(Navigator::instance().current()->parameter(QStringLiteral("title")), QStringLiteral("Long Row"));
+        auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Long Row"));
         QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
         const int firstPage = list->titles().count();
         QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
@@ -159,6 +174,8 @@ private Q_SLOTS:
             QTest::qWait(350);
         }
         QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > firstPage, 15000);
+        QCOMPARE(firstPage, ListController::kGenrePageSize);
+        QTRY_COMPARE(shell->find(QStringLiteral("groupTitle"))->property("text").toString(), QStringLiteral("Long Row 1"));
     }
 
     void oneWalkOverTheGenresAtATime()

@@ -34,10 +34,11 @@ Rectangle {
         visible: screen.controller && !screen.controller.isLoading
         flickable: list
         function takeFocus() {
-            if (visible && screen.visible)
+            if (visible && screen.visible && width > 0 && height > 0)
                 forceActiveFocus()
         }
         onVisibleChanged: takeFocus()
+        onWidthChanged: takeFocus()
 
         ListView {
             id: list
