@@ -50,12 +50,23 @@ Rectangle {
             cacheBuffer: 600
             reuseItems: true
             keyNavigationEnabled: false
-            model: screen.controller ? screen.controller.genres.length : 0
+            // The slideshow and header first, then one row per genre.
+            model: screen.controller ? screen.controller.genres.length + 1 : 0
             onContentYChanged: logic.scrolled(contentY - originY, Math.max(0, contentHeight - height))
             onDragEnded: if (contentY < originY - 80) logic.refresh()
 
-            header: Column {
-                width: list.width
+            delegate: Loader {
+                required property int index
+                width: ListView.view.width
+                sourceComponent: index === 0 ? headerItem : genreItem
+            }
+        }
+    }
+
+    Component {
+        id: headerItem
+            Column {
+                width: parent ? parent.width : 0
                 spacing: 12
                 ContentBannerSlideshow {
                     objectName: screen.slideshowKey
@@ -105,20 +116,21 @@ Rectangle {
                     }
                 }
             }
+    }
 
-            // The header above is the list's first item; genre rows follow.
-            delegate: HomeCategorySection {
-                required property int index
-                readonly property string genre: screen.controller && index < screen.controller.genres.length
-                                                ? screen.controller.genres[index] : ""
-                objectName: "genreRow"
-                width: ListView.view.width
-                height: implicitHeight
-                titles: genre.length > 0 ? logic.modelForGenre(genre) : []
-                title: genre
-                rowId: logic.rowPrefix + genre
-                contentType: logic.contentType
-            }
+    Component {
+        id: genreItem
+        HomeCategorySection {
+            readonly property int row: parent ? parent.index - 1 : -1
+            readonly property string genre: screen.controller && row >= 0 && row < screen.controller.genres.length
+                                            ? screen.controller.genres[row] : ""
+            objectName: "genreRow"
+            width: parent ? parent.width : 0
+            height: implicitHeight
+            titles: genre.length > 0 ? logic.modelForGenre(genre) : []
+            title: genre
+            rowId: logic.rowPrefix + genre
+            contentType: logic.contentType
         }
     }
 }

@@ -35,7 +35,7 @@ Item {
             width: titleRow.width - 12
             text: line.title.toUpperCase()
             color: "#F5F5F5"
-            font.family: "Impact"
+            font.family: Theme.fontFamily
             font.pixelSize: 18
             font.weight: 900
             font.letterSpacing: 1.2
