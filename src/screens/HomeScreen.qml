@@ -28,10 +28,6 @@ Rectangle {
         anchors.topMargin: screen.desktop ? 100 : 110
         visible: !logic.loading
         flickable: list
-        function takeFocus() {
-            if (visible && screen.visible && width > 0 && height > 0)
-                forceActiveFocus()
-        }
         onVisibleChanged: takeFocus()
         onWidthChanged: takeFocus()
 

@@ -42,11 +42,19 @@ FocusScope {
     }
 
     focus: true
-    // A hidden area (a tab not on show) leaves the focus where it is.
-    Component.onCompleted: Qt.callLater(() => {
-        if (area.visible && area.width > 0 && area.height > 0)
-            area.forceActiveFocus()
-    })
+    // Takes the focus while it is shown on the current page; a hidden area
+    // (a tab not on show, a page leaving) leaves the focus where it is.
+    function takeFocus() {
+        if (!visible || width <= 0 || height <= 0)
+            return
+        for (let at = parent; at; at = at.parent) {
+            if (at.route !== undefined && at.route !== Navigator.current)
+                return
+        }
+        forceActiveFocus()
+    }
+
+    Component.onCompleted: Qt.callLater(area.takeFocus)
     Keys.onPressed: (event) => {
         event.accepted = act(KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat))
     }

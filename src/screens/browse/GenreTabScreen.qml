@@ -33,10 +33,6 @@ Rectangle {
         anchors.topMargin: screen.wide ? 100 : 110
         visible: screen.controller && !screen.controller.isLoading
         flickable: list
-        function takeFocus() {
-            if (visible && screen.visible && width > 0 && height > 0)
-                forceActiveFocus()
-        }
         onVisibleChanged: takeFocus()
         onWidthChanged: takeFocus()
 
