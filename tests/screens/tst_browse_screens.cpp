@@ -10,6 +10,7 @@
 #include "platform/route_entry.h"
 #include "screens/browse/genre_tab_screen_state.h"
 #include "screens/wrapper_state.h"
+#include "widgets/browse/row_navigation.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -102,6 +103,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeBanner")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeRow")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("rowCard")), 5000);
+        // The first slide's texts fade in at once, not after the first 6 s tick.
+        QQuickItem *bannerTitle = shell->find(QStringLiteral("bannerTitle"));
+        QVERIFY(bannerTitle);
+        QTRY_COMPARE_WITH_TIMEOUT(bannerTitle->parentItem()->opacity(), 1.0, 2000);
 
         // Down scrolls the list by a step.
         auto *list = qobject_cast<QQuickItem *>(shell->find(QStringLiteral("homeList")));
@@ -176,6 +181,31 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > firstPage, 15000);
         QCOMPARE(firstPage, ListController::kGenrePageSize);
         QTRY_COMPARE(shell->find(QStringLiteral("groupTitle"))->property("text").toString(), QStringLiteral("Long Row 1"));
+    }
+
+    void aRowWithoutIdOpensItsGridOnce()
+    {
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell());
+        const QVariantList titles { QVariantMap { { "id", 1 }, { "title", "One" } },
+                                    QVariantMap { { "id", 2 }, { "name", "Two" } } };
+        RowNavigation::openMore(QStringLiteral("Picks"), QStringLiteral("N_A"), QString(), titles);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("SimpleListView.qml"));
+        const int depth = Navigator::instance().depth();
+        RowNavigation::openMore(QStringLiteral("Picks"), QString(), QString(), titles);
+        QCOMPARE(Navigator::instance().depth(), depth);
+        QTRY_VERIFY(shell->find(QStringLiteral("simpleGrid")));
+        QCOMPARE(shell->find(QStringLiteral("simpleGrid"))->property("count").toInt(), 2);
+
+        // A genre row's screen opens once, however often its row reports its end.
+        Navigator::instance().maybePop();
+        RowNavigation::openMore(QStringLiteral("Long Row"), QStringLiteral("movies_Long Row"),
+                                QStringLiteral("movies"), titles);
+        QCOMPARE(currentRoute(), QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"));
+        const int rowDepth = Navigator::instance().depth();
+        RowNavigation::openMore(QStringLiteral("Long Row"), QStringLiteral("movies_Long Row"),
+                                QStringLiteral("movies"), titles);
+        QCOMPARE(Navigator::instance().depth(), rowDepth);
     }
 
     void oneWalkOverTheGenresAtATime()
