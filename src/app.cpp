@@ -95,6 +95,9 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::Account, "screens/personalize/AccountScreen.qml");
     define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
     define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
+    define(Routes::RowGrid, "screens/browse/SimpleListView.qml");
+    define(Routes::MoviePlayer, "screens/MoviePlayerPage.qml", RouteTransition::SlideEaseOut);
+    define(Routes::EpisodePlayer, "screens/EpisodePlayerPage.qml", RouteTransition::SlideEaseOut);
 }
 
 void RudavizEZAriziAppState::initState()

@@ -22,6 +22,12 @@ inline const QString Search = QStringLiteral("/search");
 inline const QString Account = QStringLiteral("/account");
 inline const QString Watchlist = QStringLiteral("/watchlist");
 inline const QString RecentlyWatched = QStringLiteral("/recently-watched");
+// A row's titles as a grid; argument {"title", "items"}.
+inline const QString RowGrid = QStringLiteral("/row-grid");
+// The players; argument {"details"} for a film, {"details", "episodes",
+// "title", "index"} for an episode.
+inline const QString MoviePlayer = QStringLiteral("/movie-player");
+inline const QString EpisodePlayer = QStringLiteral("/episode-player");
 
 } // namespace Routes
 
@@ -40,6 +46,8 @@ class RouteNames : public QObject
     Q_PROPERTY(QString account MEMBER m_account CONSTANT)
     Q_PROPERTY(QString watchlist MEMBER m_watchlist CONSTANT)
     Q_PROPERTY(QString recentlyWatched MEMBER m_recentlyWatched CONSTANT)
+    Q_PROPERTY(QString moviePlayer MEMBER m_moviePlayer CONSTANT)
+    Q_PROPERTY(QString episodePlayer MEMBER m_episodePlayer CONSTANT)
 public:
     using QObject::QObject;
 
@@ -53,4 +61,6 @@ private:
     const QString m_account = Routes::Account;
     const QString m_watchlist = Routes::Watchlist;
     const QString m_recentlyWatched = Routes::RecentlyWatched;
+    const QString m_moviePlayer = Routes::MoviePlayer;
+    const QString m_episodePlayer = Routes::EpisodePlayer;
 };

@@ -63,7 +63,9 @@ RouteEntry *Navigator::makeNamed(const QString &name, const QVariant &arguments,
         }
         if (!matches)
             continue;
-        const auto queryItems = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+        // Form encoding: a "+" of the query is a space ("%2B" is the sign).
+        const QUrlQuery query(url.query(QUrl::FullyEncoded).replace(QLatin1Char('+'), QLatin1String("%20")));
+        const auto queryItems = query.queryItems(QUrl::FullyDecoded);
         for (const auto &[key, value] : queryItems)
             parameters.insert(key, value);
         auto *entry = new RouteEntry({ name, route.pattern, parameters, arguments, route.page,

@@ -11,6 +11,8 @@ FocusScope {
     // The screen's main list; without one the scroll keys are left to others.
     property Flickable flickable
     readonly property int scrollStep: 200
+    // Left and Right move among the views inside the area only.
+    readonly property bool confinesFocus: true
 
     function scrollBy(distance) {
         if (!flickable)
@@ -29,7 +31,9 @@ FocusScope {
         case KeyboardNavigationHelper.Up: return scrollBy(-scrollStep)
         case KeyboardNavigationHelper.Left:
         case KeyboardNavigationHelper.Right:
-            return KeyboardNavigationHelper.navigateInDirection(area, action)
+            // From the area itself the focus first enters its own views.
+            return KeyboardNavigationHelper.enterArea(area, action)
+                    || KeyboardNavigationHelper.navigateInDirection(area, action)
         case KeyboardNavigationHelper.Select: return KeyboardNavigationHelper.activateCurrentFocus(area)
         case KeyboardNavigationHelper.Back: return Navigator.canPop() && Navigator.maybePop()
         case KeyboardNavigationHelper.Inert: return true
@@ -38,7 +42,19 @@ FocusScope {
     }
 
     focus: true
-    Component.onCompleted: Qt.callLater(area.forceActiveFocus)
+    // Takes the focus while it is shown on the current page; a hidden area
+    // (a tab not on show, a page leaving) leaves the focus where it is.
+    function takeFocus() {
+        if (!visible || width <= 0 || height <= 0)
+            return
+        for (let at = parent; at; at = at.parent) {
+            if (at.route !== undefined && at.route !== Navigator.current)
+                return
+        }
+        forceActiveFocus()
+    }
+
+    Component.onCompleted: Qt.callLater(area.takeFocus)
     Keys.onPressed: (event) => {
         event.accepted = act(KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat))
     }

@@ -129,3 +129,15 @@ bool KeyboardNavigationHelper::navigateInDirection(QQuickItem *context, Action d
     target->forceActiveFocus(Qt::TabFocusReason);
     return true;
 }
+
+bool KeyboardNavigationHelper::enterArea(QQuickItem *area, Action direction)
+{
+    if (!area || !area->window() || area->window()->activeFocusItem() != area)
+        return false;
+    const QList<QQuickItem *> views = TVFocusTraversalPolicy::sortDescendants(area);
+    if (views.isEmpty())
+        return false;
+    QQuickItem *target = (direction == Up || direction == Left) ? views.last() : views.first();
+    target->forceActiveFocus(Qt::TabFocusReason);
+    return true;
+}

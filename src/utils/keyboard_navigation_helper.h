@@ -74,4 +74,9 @@ public:
     // ends of the order.
     Q_INVOKABLE static bool navigateInDirection(QQuickItem *context,
                                                 KeyboardNavigationHelper::Action direction);
+
+    // While `area` itself holds the focus, moves it to the first (Down,
+    // Right) or last (Up, Left) focusable view inside the area. False when
+    // the focus is elsewhere or the area holds no focusable view.
+    Q_INVOKABLE static bool enterArea(QQuickItem *area, KeyboardNavigationHelper::Action direction);
 };

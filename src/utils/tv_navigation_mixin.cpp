@@ -46,6 +46,9 @@ QQuickItem *TVFocusTraversalPolicy::scopeOf(QQuickItem *item)
     for (QQuickItem *at = item; at; at = at->parentItem()) {
         if (at->inherits("QQuickPopupItem"))
             return at;
+        // A screen's navigation area keeps the arrows among its own views.
+        if (at->property("confinesFocus").toBool())
+            return at;
         if (at->inherits("QQuickPage"))
             outermostPage = at;
     }

@@ -1,0 +1,5 @@
+import RudavizEzArizi
+
+PlaceholderPage {
+    screenName: "SerieEpisodePlayer"
+}

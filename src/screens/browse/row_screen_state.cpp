@@ -1,0 +1,80 @@
+#include "row_screen_state.h"
+
+#include "controllers/list_controller.h"
+#include "platform/registry.h"
+
+RowScreenState::RowScreenState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void RowScreenState::setControllerTag(const QString &tag)
+{
+    if (tag == m_tag && m_controller)
+        return;
+    m_tag = tag;
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    // The first find builds the route's list, which loads page 1.
+    m_controller = Registry::global().tryFind<ListController>(tag);
+    if (m_controller) {
+        TitleListModel *titles = m_controller->items();
+        connect(titles, &TitleListModel::countChanged, this, &RowScreenState::groupsChanged);
+        connect(m_controller, &ListController::isLoadingChanged, this, &RowScreenState::isLoadingChanged);
+    }
+    Q_EMIT controllerChanged();
+    Q_EMIT groupsChanged();
+    Q_EMIT isLoadingChanged();
+}
+
+void RowScreenState::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    Q_EMIT titleChanged();
+    Q_EMIT groupsChanged();
+}
+
+bool RowScreenState::isLoading() const
+{
+    return m_controller && m_controller->isLoading();
+}
+
+TitleListModel *RowScreenState::model() const
+{
+    return m_controller ? m_controller->items() : nullptr;
+}
+
+int RowScreenState::titleCount() const
+{
+    const TitleListModel *titles = model();
+    return titles ? titles->count() : 0;
+}
+
+QString RowScreenState::groupTitleFor(const QString &title, int group, int titles)
+{
+    if (titles <= kGroupSize)
+        return QStringLiteral("All ") + title;
+    return title + QLatin1Char(' ') + QString::number(group + 1);
+}
+
+QVariantList RowScreenState::groupTitles(int group) const
+{
+    const TitleListModel *titles = model();
+    if (!titles || group < 0)
+        return {};
+    return titles->items().mid(qsizetype(group) * kGroupSize, kGroupSize);
+}
+
+void RowScreenState::refresh()
+{
+    if (m_controller)
+        m_controller->refresh();
+}
+
+void RowScreenState::scrolled(qreal offset, qreal maxExtent)
+{
+    if (m_controller)
+        m_controller->scrolled(offset, maxExtent);
+}

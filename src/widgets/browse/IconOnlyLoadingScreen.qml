@@ -1,0 +1,6 @@
+import RudavizEzArizi
+
+// The welcome placeholder without its texts and bar.
+HomeLoadingScreen {
+    iconOnly: true
+}

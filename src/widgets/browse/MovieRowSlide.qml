@@ -1,0 +1,126 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import RudavizEzArizi
+
+// A horizontal row of poster cards whose size follows the width the row is
+// given; scrolling it to 70 % of its extent runs `scrollEnd` (not in the
+// narrowest rows). A card opens the title's details.
+ListView {
+    id: slide
+
+    // Titles: a TitleListModel, or a list of title maps.
+    property var movies: []
+    property bool reportsScrollEnd: true
+    readonly property var sizes: BrowseLayout.rowSlide(width)
+    readonly property bool narrow: !sizes.reportsEnd
+    property int hoveredIndex: -1
+
+    signal scrollEnd()
+
+    function itemAt(index) {
+        return movies.get ? movies.get(index) : movies[index]
+    }
+
+    orientation: ListView.Horizontal
+    implicitHeight: sizes.height
+    height: sizes.height
+    model: movies
+    leftMargin: 8
+    rightMargin: 8
+    clip: true
+    reuseItems: true
+    cacheBuffer: 400
+    boundsBehavior: Flickable.DragAndOvershootBounds
+    keyNavigationEnabled: false
+
+    onContentXChanged: {
+        if (!reportsScrollEnd || narrow || count === 0)
+            return
+        const extent = contentWidth + leftMargin + rightMargin - width
+        const offset = contentX - originX + leftMargin
+        if (extent > 0 && offset >= 0.7 * extent && offset <= extent)
+            slide.scrollEnd()
+    }
+
+    delegate: Item {
+        id: cell
+        required property int index
+        readonly property var item: slide.itemAt(index) || ({})
+        width: slide.sizes.cardWidth + 12
+        height: slide.height
+
+        FocusableCard {
+            id: card
+            objectName: "rowCard"
+            width: slide.sizes.cardWidth
+            height: cell.height
+            onTapped: RowNavigation.openDetails(cell.item)
+
+            Rectangle {
+                width: card.width - 8
+                height: card.height - 8
+                color: "#1F1F1F"
+
+                PosterImage {
+                    anchors.fill: parent
+                    source: cell.item.thumbnail_medium || ""
+                }
+
+                Rectangle {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    height: 80
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "transparent" }
+                        GradientStop { position: 1; color: "#E6000000" }
+                    }
+                }
+
+                Text {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 8
+                    anchors.bottomMargin: 10
+                    text: TitleTexts.caption(cell.item, true)
+                    color: "white"
+                    font.bold: true
+                    font.pixelSize: slide.narrow ? 12 : 13
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                    style: Text.Raised
+                    styleColor: "#80000000"
+                }
+
+                Rectangle {
+                    readonly property string vj: TitleTexts.vjName(cell.item)
+                    visible: vj.length > 0
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    anchors.margins: 6
+                    width: vjText.implicitWidth + 12
+                    height: vjText.implicitHeight + 6
+                    radius: 4
+                    color: "#99000000"
+                    border.width: 0.5
+                    border.color: "#3DFFFFFF"
+                    Text {
+                        id: vjText
+                        anchors.centerIn: parent
+                        text: parent.vj
+                        color: "white"
+                        font.bold: true
+                        font.pixelSize: slide.narrow ? 9 : 10
+                    }
+                }
+            }
+
+            HoverHandler {
+                onHoveredChanged: slide.hoveredIndex = hovered ? cell.index : (slide.hoveredIndex === cell.index ? -1 : slide.hoveredIndex)
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+# The home, films and series tabs and a row screen over the local back end,
+# worked by keyboard.
+rudaviz_add_test(browse_screens
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_browse_screens.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp)
+add_dependencies(browse_screens localbackend)

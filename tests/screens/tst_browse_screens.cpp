@@ -1,0 +1,238 @@
+#include "shell_fixture.h"
+
+#include "backend/auth_client.h"
+#include "backend/supabase_client.h"
+#include "controllers/list_controller.h"
+#include "controllers/movies_controller.h"
+#include "local_backend.h"
+#include "platform/navigator.h"
+#include "platform/registry.h"
+#include "platform/route_entry.h"
+#include "screens/browse/genre_tab_screen_state.h"
+#include "screens/wrapper_state.h"
+#include "widgets/browse/row_navigation.h"
+
+#include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
+
+namespace {
+
+bool isInside(QQuickItem *item, const QString &objectName)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->objectName() == objectName)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The browse tabs and a row screen against the local back end's demo
+// catalogue, signed in with the demo account, driven by key presses.
+class TestBrowseScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    testsupport::LocalBackend backend;
+    std::unique_ptr<ShellWindow> shell;
+
+    WrapperState *wrapper() const { return shell->object<WrapperState>(); }
+    QString currentRoute() const
+    {
+        RouteEntry *entry = Navigator::instance().current();
+        return entry ? entry->name() : QString();
+    }
+    // Presses Right until the focus is inside an item of that name.
+    bool focusInto(const QString &objectName, int presses = 40)
+    {
+        for (int i = 0; i < presses; ++i) {
+            if (isInside(shell->activeFocusItem(), objectName))
+                return true;
+            shell->press(Qt::Key_Right);
+            QTest::qWait(20);
+        }
+        return isInside(shell->activeFocusItem(), objectName);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(backend.start(testsupport::LocalBackend::Options {}));
+        // A genre with more titles than one page holds.
+        QJsonArray rows;
+        for (int i = 0; i < 45; ++i) {
+            rows.append(QJsonObject { { "id", 20000 + i },
+                                      { "title", QStringLiteral("Long Row %1").arg(i) },
+                                      { "genre", QJsonArray { QStringLiteral("Long Row") } },
+                                      { "vj", 1 },
+                                      { "published", true },
+                                      { "created_at", QStringLiteral("2020-01-01T00:00:%1+00:00")
+                                                              .arg(i, 2, 10, QLatin1Char('0')) } });
+        }
+        int status = 0;
+        backend.serviceRequest("POST", QStringLiteral("/rest/v1/movies"), QJsonDocument(rows), &status);
+        QCOMPARE(status, 201);
+    }
+
+    void init()
+    {
+        shell = std::make_unique<ShellWindow>();
+        backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
+        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        shell->services().registerStartupControllers();
+    }
+
+    void cleanup()
+    {
+        shell.reset();
+    }
+
+    void homeTabShowsTheBannerAndRowsAndOpensARowByKeys()
+    {
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell());
+        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeBanner")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeRow")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("rowCard")), 5000);
+        // The first slide's texts fade in at once, not after the first 6 s tick.
+        QQuickItem *bannerTitle = shell->find(QStringLiteral("bannerTitle"));
+        QVERIFY(bannerTitle);
+        QTRY_COMPARE_WITH_TIMEOUT(bannerTitle->parentItem()->opacity(), 1.0, 2000);
+
+        // Down scrolls the list by a step.
+        auto *list = qobject_cast<QQuickItem *>(shell->find(QStringLiteral("homeList")));
+        QVERIFY(list);
+        const qreal top = list->property("contentY").toReal();
+        shell->press(Qt::Key_Down);
+        QTRY_VERIFY(list->property("contentY").toReal() > top + 100);
+
+        // Right walks the focusable views to a row's "VIEW ALL"; Enter opens the row.
+        QVERIFY(focusInto(QStringLiteral("viewAllButton"), 80));
+        shell->press(Qt::Key_Return);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("HomeRowScreen.qml"));
+        QVERIFY(currentRoute().startsWith(QStringLiteral("/home-row/")));
+        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("groupTitle")), 15000);
+        QVERIFY(shell->find(QStringLiteral("groupTitle"))->property("text").toString().startsWith("All "));
+
+        // Escape goes back to the shell.
+        shell->press(Qt::Key_Escape);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("Wrapper.qml"));
+    }
+
+    void filmsTabShowsItsGenresAndACardOpensTheDetails()
+    {
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell());
+        wrapper()->onTabTapped(1);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("genreRow")), 15000);
+        auto *movies = Registry::global().find<MoviesController>();
+        QTRY_VERIFY(!movies->genres().isEmpty());
+        QCOMPARE(shell->find(QStringLiteral("genresLabel"))->property("text").toString(),
+                 QStringLiteral("%1 Genres").arg(movies->genres().size()));
+        QVERIFY(shell->find(QStringLiteral("movie_banner_slideshow")));
+
+        QVERIFY(focusInto(QStringLiteral("rowCard"), 80));
+        shell->press(Qt::Key_Return);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MovieDetailScreen.qml"));
+        QVERIFY(currentRoute().startsWith(QStringLiteral("/movie-details/")));
+        QVERIFY(Navigator::instance().current()->arguments().toMap().contains(QStringLiteral("id")));
+        shell->press(Qt::Key_Escape);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("Wrapper.qml"));
+    }
+
+    void seriesTabShowsItsGenresAtPhoneWidth()
+    {
+        QVERIFY(shell->open(400));
+        QVERIFY(shell->pushShell());
+        wrapper()->onTabTapped(2);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("genreRow")), 15000);
+        QVERIFY(shell->find(QStringLiteral("series_banner_slideshow")));
+        QVERIFY(focusInto(QStringLiteral("viewAllButton"), 80));
+        shell->press(Qt::Key_Return);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("SeriesRowScreen.qml"));
+        QVERIFY(currentRoute().startsWith(QStringLiteral("/series-row/")));
+    }
+
+    void rowScreenLoadsPageAfterPageWhileScrolling()
+    {
+        // Low enough that one group of 20 titles does not fit.
+        QVERIFY(shell->open(1280, 260));
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"), {},
+                                              RouteTransition::Instant);
+        QCOMPARE(Navigator::instance().current()->parameter(QStringLiteral("title")), QStringLiteral("Long Row"));
+        auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Long Row"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        const int firstPage = list->titles().count();
+        QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
+        // Down steps scroll the groups until the next page comes.
+        for (int i = 0; i < 20 && list->titles().count() == firstPage; ++i) {
+            shell->press(Qt::Key_Down);
+            QTest::qWait(350);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > firstPage, 15000);
+        QCOMPARE(firstPage, ListController::kGenrePageSize);
+        QTRY_COMPARE(shell->find(QStringLiteral("groupTitle"))->property("text").toString(), QStringLiteral("Long Row 1"));
+    }
+
+    void aRowWithoutIdOpensItsGridOnce()
+    {
+        QVERIFY(shell->open(1280));
+        QVERIFY(shell->pushShell());
+        const QVariantList titles { QVariantMap { { "id", 1 }, { "title", "One" } },
+                                    QVariantMap { { "id", 2 }, { "name", "Two" } } };
+        RowNavigation::openMore(QStringLiteral("Picks"), QStringLiteral("N_A"), QString(), titles);
+        QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("SimpleListView.qml"));
+        const int depth = Navigator::instance().depth();
+        RowNavigation::openMore(QStringLiteral("Picks"), QString(), QString(), titles);
+        QCOMPARE(Navigator::instance().depth(), depth);
+        QTRY_VERIFY(shell->find(QStringLiteral("simpleGrid")));
+        QCOMPARE(shell->find(QStringLiteral("simpleGrid"))->property("count").toInt(), 2);
+
+        // A genre row's screen opens once, however often its row reports its end.
+        Navigator::instance().maybePop();
+        RowNavigation::openMore(QStringLiteral("Long Row"), QStringLiteral("movies_Long Row"),
+                                QStringLiteral("movies"), titles);
+        QCOMPARE(currentRoute(), QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"));
+        const int rowDepth = Navigator::instance().depth();
+        RowNavigation::openMore(QStringLiteral("Long Row"), QStringLiteral("movies_Long Row"),
+                                QStringLiteral("movies"), titles);
+        QCOMPARE(Navigator::instance().depth(), rowDepth);
+    }
+
+    void oneWalkOverTheGenresAtATime()
+    {
+        QVERIFY(shell->open(1280));
+        auto *movies = Registry::global().find<MoviesController>();
+        QTRY_VERIFY_WITH_TIMEOUT(!movies->genres().isEmpty() && !movies->isLoading(), 15000);
+        GenreTabScreenState state;
+        // One scroll event near the end: one walk, one page of every genre.
+        backend.resetRequestCounts();
+        state.scrolled(900, 1000);
+        QVERIFY(state.walking());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.walking(), 15000);
+        const int oneWalk = backend.requestCount(QStringLiteral("/rest/v1/"));
+        QVERIFY(oneWalk >= movies->genres().size());
+        // Many events while a walk runs start no other walk.
+        backend.resetRequestCounts();
+        state.scrolled(900, 1000);
+        for (int i = 0; i < 5; ++i)
+            state.scrolled(950, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state.walking(), 15000);
+        QCOMPARE(backend.requestCount(QStringLiteral("/rest/v1/")), oneWalk);
+        // Far from the end nothing starts.
+        state.scrolled(100, 1000);
+        QVERIFY(!state.walking());
+    }
+};
+
+QTEST_MAIN(TestBrowseScreens)
+#include "tst_browse_screens.moc"
