@@ -13,8 +13,6 @@ FocusableCard {
 
     signal tap()
     signal longPress()
-    // The share button: a film (with a "duration") or a series.
-    signal share(var item, bool isFilm)
 
     onTapped: card.tap()
     onLongPressed: card.longPress()
@@ -66,7 +64,10 @@ FocusableCard {
                 objectName: "shareButton"
                 icon: "share"
                 fill: "#1976D2"
-                onClicked: card.share(card.item, TitleTexts.isFilm(card.item))
+                // A film (with a "duration") or a series: its share text goes
+                // to the clipboard.
+                onClicked: TitleTexts.isFilm(card.item) ? DeepLinkService.shareMovieItem(card.item)
+                                                        : DeepLinkService.shareSeriesItem(card.item)
             }
             CardIconButton {
                 objectName: "removeButton"
