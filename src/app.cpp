@@ -95,6 +95,8 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::Account, "screens/personalize/AccountScreen.qml");
     define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
     define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
+    define(Routes::MoviePlayer, "screens/players/MoviePlayer.qml");
+    define(Routes::EpisodePlayer, "screens/players/SerieEpisodePlayer.qml");
 }
 
 void RudavizEZAriziAppState::initState()

@@ -22,6 +22,10 @@ inline const QString Search = QStringLiteral("/search");
 inline const QString Account = QStringLiteral("/account");
 inline const QString Watchlist = QStringLiteral("/watchlist");
 inline const QString RecentlyWatched = QStringLiteral("/recently-watched");
+// The film player; its argument is the film's record.
+inline const QString MoviePlayer = QStringLiteral("/player/movie");
+// The episode player; its argument is {"series", "episodes", "seriesTitle", "initialIndex"}.
+inline const QString EpisodePlayer = QStringLiteral("/player/episodes");
 
 } // namespace Routes
 
@@ -40,6 +44,8 @@ class RouteNames : public QObject
     Q_PROPERTY(QString account MEMBER m_account CONSTANT)
     Q_PROPERTY(QString watchlist MEMBER m_watchlist CONSTANT)
     Q_PROPERTY(QString recentlyWatched MEMBER m_recentlyWatched CONSTANT)
+    Q_PROPERTY(QString moviePlayer MEMBER m_moviePlayer CONSTANT)
+    Q_PROPERTY(QString episodePlayer MEMBER m_episodePlayer CONSTANT)
 public:
     using QObject::QObject;
 
@@ -53,4 +59,6 @@ private:
     const QString m_account = Routes::Account;
     const QString m_watchlist = Routes::Watchlist;
     const QString m_recentlyWatched = Routes::RecentlyWatched;
+    const QString m_moviePlayer = Routes::MoviePlayer;
+    const QString m_episodePlayer = Routes::EpisodePlayer;
 };
