@@ -97,6 +97,7 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
     define(Routes::MoviePlayer, "screens/players/MoviePlayer.qml");
     define(Routes::EpisodePlayer, "screens/players/SerieEpisodePlayer.qml");
+    define(Routes::OfflinePlayer, "screens/players/OfflineVideoPlayer.qml");
 }
 
 void RudavizEZAriziAppState::initState()

@@ -26,6 +26,8 @@ inline const QString RecentlyWatched = QStringLiteral("/recently-watched");
 inline const QString MoviePlayer = QStringLiteral("/player/movie");
 // The episode player; its argument is {"series", "episodes", "seriesTitle", "initialIndex"}.
 inline const QString EpisodePlayer = QStringLiteral("/player/episodes");
+// The offline player; its argument is {"title", "url"} of a downloaded file.
+inline const QString OfflinePlayer = QStringLiteral("/player/offline");
 
 } // namespace Routes
 
@@ -46,6 +48,7 @@ class RouteNames : public QObject
     Q_PROPERTY(QString recentlyWatched MEMBER m_recentlyWatched CONSTANT)
     Q_PROPERTY(QString moviePlayer MEMBER m_moviePlayer CONSTANT)
     Q_PROPERTY(QString episodePlayer MEMBER m_episodePlayer CONSTANT)
+    Q_PROPERTY(QString offlinePlayer MEMBER m_offlinePlayer CONSTANT)
 public:
     using QObject::QObject;
 
@@ -61,4 +64,5 @@ private:
     const QString m_recentlyWatched = Routes::RecentlyWatched;
     const QString m_moviePlayer = Routes::MoviePlayer;
     const QString m_episodePlayer = Routes::EpisodePlayer;
+    const QString m_offlinePlayer = Routes::OfflinePlayer;
 };

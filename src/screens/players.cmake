@@ -10,7 +10,9 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/players/movie_player_state.h
   ${CMAKE_CURRENT_LIST_DIR}/players/movie_player_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/players/episode_player_state.h
-  ${CMAKE_CURRENT_LIST_DIR}/players/episode_player_state.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/players/episode_player_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/players/offline_player_state.h
+  ${CMAKE_CURRENT_LIST_DIR}/players/offline_player_state.cpp)
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/players/PlayerIcon.qml
   screens/players/PlayerIconButton.qml
@@ -21,4 +23,5 @@ qt_target_qml_sources(rudaviz_core QML_FILES
   screens/players/PlayerWindowMode.qml
   screens/players/EpisodeSelector.qml
   screens/players/MoviePlayer.qml
-  screens/players/SerieEpisodePlayer.qml)
+  screens/players/SerieEpisodePlayer.qml
+  screens/players/OfflineVideoPlayer.qml)

@@ -23,3 +23,18 @@ foreach(suite movie episode)
     TIMEOUT 240)
   add_dependencies(players_${suite} localbackend)
 endforeach()
+
+rudaviz_add_test(players_screens TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_player_screens.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.h
+          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.cpp)
+target_include_directories(players_screens PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../media
+                                                   ${PROJECT_SOURCE_DIR}/src/screens/players)
+add_dependencies(players_screens localbackend)
+
+# Not a suite: the client with a hook that opens the film player, for
+# screenshots of the OpenGL path under Xvfb.
+qt_add_executable(player_demo_runner ${CMAKE_CURRENT_LIST_DIR}/players/player_demo_runner.cpp)
+target_include_directories(player_demo_runner PRIVATE ${PROJECT_SOURCE_DIR}/src/screens/players)
+target_link_libraries(player_demo_runner PRIVATE rudaviz_core rudaviz_coreplugin)

@@ -52,6 +52,7 @@ Rectangle {
             width: list.width
             height: 56
             onClicked: selector.screenState.jumpToEpisode(index)
+            background: Rectangle { color: row.down || row.hovered ? "#22FFFFFF" : "transparent" }
             contentItem: Row {
                 spacing: 12
                 Rectangle {

@@ -22,7 +22,9 @@ Popup {
         Repeater {
             model: sheet.entries
             delegate: ItemDelegate {
+                id: entry
                 required property var modelData
+                background: Rectangle { color: entry.down || entry.hovered ? "#22FFFFFF" : "transparent" }
                 width: sheet.width
                 height: 52
                 contentItem: Row {

@@ -84,14 +84,14 @@ RoutePage {
             anchors.fill: parent
             onClicked: episodeState.toggleEpisodeSelector()
             Row {
+                id: titleRow
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width
                 spacing: 4
                 Column {
-                    width: Math.min(implicitWidth, parent.width - 28)
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
-                        width: parent.width
+                        width: Math.min(implicitWidth, titleRow.width - 28)
                         text: episodeState.title
                         color: "white"
                         font.pixelSize: 16

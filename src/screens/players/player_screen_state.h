@@ -15,7 +15,7 @@
 #include <chrono>
 #include <optional>
 
-class DialogRequest;
+#include "platform/dialog_request.h"
 
 // The frame the player screens share: the media player (created by the
 // opening sequence, released on leaving), the controls that fade in and hide
@@ -68,7 +68,7 @@ public:
     bool isInitialized() const { return m_isInitialized; }
     bool isLoadingCredentials() const { return m_isLoadingCredentials; }
     bool showLoadingScreen() const { return !m_isInitialized || m_isLoadingCredentials; }
-    QString loadingText() const;
+    virtual QString loadingText() const;
     bool showControls() const { return m_showControls; }
     bool isFullScreen() const { return m_isFullScreen; }
     bool isPlaying() const;
