@@ -9,6 +9,7 @@
 #include "movie_player_state.h"
 #include "platform/dialog_service.h"
 #include "platform/keep_awake.h"
+#include "platform/system_browser.h"
 
 #include <QTest>
 
@@ -208,6 +209,44 @@ private Q_SLOTS:
         MoviePlayerState other;
         other.setRecord(record);
         QCOMPARE(other.videoAddress(), rig.clipAddress(2));
+    }
+
+    void videoSiteAddressIsOfferedToTheBrowser_data()
+    {
+        QTest::addColumn<int>("answer"); // a button, or -1 for a tap outside
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("Open") << 1 << true;
+        QTest::newRow("Cancel") << 0 << false;
+        QTest::newRow("a tap outside") << -1 << false;
+    }
+
+    void videoSiteAddressIsOfferedToTheBrowser()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, opened);
+        SystemBrowser::instance().setRecording(true);
+        SystemBrowser::instance().clear();
+        QVariantMap record = film();
+        record.insert("video_link", "https://youtu.be/abc123");
+        MoviePlayerState state;
+        state.setRecord(record);
+        QSignalSpy closing(&state, &PlayerScreenState::closeRequested);
+        state.start();
+        QCOMPARE(DialogService::instance().count(), 1);
+        DialogRequest *question = DialogService::instance().top();
+        QCOMPARE(question->title(), "Open YouTube");
+        QCOMPARE(question->message(), "YouTube videos will open in your YouTube app or browser.");
+        if (answer < 0)
+            question->tapOutside();
+        else
+            question->press(answer);
+        QTRY_COMPARE(closing.size(), 1);
+        QCOMPARE(SystemBrowser::instance().opened().size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(SystemBrowser::instance().opened().first(), QUrl("https://youtu.be/abc123"));
+        // No media player on this path.
+        QVERIFY(!state.player());
+        SystemBrowser::instance().setRecording(false);
     }
 
     void stalledOpeningGivesUpAtTheDeadline()
