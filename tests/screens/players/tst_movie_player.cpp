@@ -142,6 +142,9 @@ private Q_SLOTS:
         QVERIFY(waitPlaying(*state));
         state->playOrPause();
         QVERIFY(seekToShare(*state, share));
+        // The engine reports no position for a moment around a seek.
+        QTest::qWait(300);
+        QTRY_VERIFY(state->player()->position() >= 1);
         const int position = int(state->player()->position());
         state.reset();
         const auto entry = rig.lastWatched().continueWatchingEntry("9001");
