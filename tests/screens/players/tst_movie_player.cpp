@@ -142,9 +142,10 @@ private Q_SLOTS:
         QVERIFY(waitPlaying(*state));
         state->playOrPause();
         QVERIFY(seekToShare(*state, share));
-        // The engine reports no position for a moment around a seek.
+        // The reported position settles a moment after the seek.
         QTest::qWait(300);
-        QTRY_VERIFY(state->player()->position() >= 1);
+        const double settled = std::floor(state->player()->duration() * share) - 1;
+        QTRY_VERIFY_WITH_TIMEOUT(state->player()->position() >= settled, 10000);
         const int position = int(state->player()->position());
         state.reset();
         const auto entry = rig.lastWatched().continueWatchingEntry("9001");
