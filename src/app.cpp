@@ -96,8 +96,9 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
     define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
     define(Routes::RowGrid, "screens/browse/SimpleListView.qml");
-    define(Routes::MoviePlayer, "screens/MoviePlayerPage.qml", RouteTransition::SlideEaseOut);
-    define(Routes::EpisodePlayer, "screens/EpisodePlayerPage.qml", RouteTransition::SlideEaseOut);
+    define(Routes::MoviePlayer, "screens/players/MoviePlayer.qml");
+    define(Routes::EpisodePlayer, "screens/players/SerieEpisodePlayer.qml");
+    define(Routes::OfflinePlayer, "screens/players/OfflineVideoPlayer.qml");
 }
 
 void RudavizEZAriziAppState::initState()

@@ -24,10 +24,12 @@ inline const QString Watchlist = QStringLiteral("/watchlist");
 inline const QString RecentlyWatched = QStringLiteral("/recently-watched");
 // A row's titles as a grid; argument {"title", "items"}.
 inline const QString RowGrid = QStringLiteral("/row-grid");
-// The players; argument {"details"} for a film, {"details", "episodes",
-// "title", "index"} for an episode.
-inline const QString MoviePlayer = QStringLiteral("/movie-player");
-inline const QString EpisodePlayer = QStringLiteral("/episode-player");
+// The film player; its argument is the film's record.
+inline const QString MoviePlayer = QStringLiteral("/player/movie");
+// The episode player; its argument is {"series", "episodes", "seriesTitle", "initialIndex"}.
+inline const QString EpisodePlayer = QStringLiteral("/player/episodes");
+// The offline player; its argument is {"title", "url"} of a downloaded file.
+inline const QString OfflinePlayer = QStringLiteral("/player/offline");
 
 } // namespace Routes
 
@@ -48,6 +50,7 @@ class RouteNames : public QObject
     Q_PROPERTY(QString recentlyWatched MEMBER m_recentlyWatched CONSTANT)
     Q_PROPERTY(QString moviePlayer MEMBER m_moviePlayer CONSTANT)
     Q_PROPERTY(QString episodePlayer MEMBER m_episodePlayer CONSTANT)
+    Q_PROPERTY(QString offlinePlayer MEMBER m_offlinePlayer CONSTANT)
 public:
     using QObject::QObject;
 
@@ -63,4 +66,5 @@ private:
     const QString m_recentlyWatched = Routes::RecentlyWatched;
     const QString m_moviePlayer = Routes::MoviePlayer;
     const QString m_episodePlayer = Routes::EpisodePlayer;
+    const QString m_offlinePlayer = Routes::OfflinePlayer;
 };

@@ -73,6 +73,15 @@ Item {
                     Text {
                         visible: text.length > 0
                         width: parent.width
+                        text: dialog.modelData.lead
+                        color: dialog.darkPanel ? "white" : Theme.textColor
+                        font.pixelSize: 14
+                        wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
+                    }
+                    Text {
+                        visible: text.length > 0
+                        width: parent.width
                         text: dialog.modelData.details
                         color: "grey"
                         font.pixelSize: 12

@@ -44,3 +44,11 @@ void DialogRequest::close(const QVariant &result)
     m_result = result;
     Q_EMIT closed(result);
 }
+
+void DialogRequest::setLead(const QString &lead)
+{
+    if (m_lead == lead)
+        return;
+    m_lead = lead;
+    emit leadChanged();
+}

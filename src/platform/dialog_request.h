@@ -32,6 +32,8 @@ class DialogRequest : public QObject
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString message READ message CONSTANT)
     Q_PROPERTY(QString details READ details CONSTANT)
+    // A line in the message's type between the title and the details.
+    Q_PROPERTY(QString lead READ lead WRITE setLead NOTIFY leadChanged)
     Q_PROPERTY(QString look READ look CONSTANT)
     Q_PROPERTY(QVariantList buttons READ buttonList CONSTANT)
     Q_PROPERTY(bool dismissible READ dismissible CONSTANT)
@@ -55,6 +57,8 @@ public:
     QString title() const { return m_spec.title; }
     QString message() const { return m_spec.message; }
     QString details() const { return m_spec.details; }
+    QString lead() const { return m_lead; }
+    void setLead(const QString &lead);
     QString look() const { return m_spec.look; }
     bool dismissible() const { return m_spec.dismissible; }
     QVariantList buttonList() const;
@@ -69,9 +73,11 @@ public:
 
 Q_SIGNALS:
     void closed(const QVariant &result);
+    void leadChanged();
 
 private:
     Spec m_spec;
+    QString m_lead;
     bool m_closed = false;
     QVariant m_result;
 };

@@ -247,8 +247,8 @@ private Q_SLOTS:
         const QVariantMap episode = ContinueWatchingResume::destination(
                 { { "id", "3" }, { "content_type", "series" }, { "current_episode_id", "9" } }, details);
         QCOMPARE(episode.value("route").toString(), Routes::EpisodePlayer);
-        QCOMPARE(episode.value("arguments").toMap().value("index").toInt(), 1);
-        QCOMPARE(episode.value("arguments").toMap().value("title").toString(), QStringLiteral("Show"));
+        QCOMPARE(episode.value("arguments").toMap().value("initialIndex").toInt(), 1);
+        QCOMPARE(episode.value("arguments").toMap().value("seriesTitle").toString(), QStringLiteral("Show"));
 
         const QVariantMap gone = ContinueWatchingResume::destination(
                 { { "id", "3" }, { "content_type", "series" }, { "current_episode_id", "77" } }, details);
@@ -256,6 +256,7 @@ private Q_SLOTS:
 
         const QVariantMap film = ContinueWatchingResume::destination({ { "id", "4" }, { "content_type", "movie" } }, details);
         QCOMPARE(film.value("route").toString(), Routes::MoviePlayer);
+        QCOMPARE(film.value("arguments").toMap().value("title").toString(), QStringLiteral("Show"));
     }
 };
 

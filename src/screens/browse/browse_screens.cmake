@@ -8,6 +8,4 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/row_screen_state.cpp)
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/browse/GenreTabScreen.qml
-  screens/browse/SimpleListView.qml
-  screens/MoviePlayerPage.qml
-  screens/EpisodePlayerPage.qml)
+  screens/browse/SimpleListView.qml)

@@ -25,7 +25,7 @@ QVariantMap ContinueWatchingResume::destination(const QVariantMap &entry, const 
 {
     const QString episodeId = entry.value(QStringLiteral("current_episode_id")).toString();
     if (!TitleTexts::isSeriesEntry(entry) || episodeId.isEmpty())
-        return { { "route", Routes::MoviePlayer }, { "arguments", QVariantMap { { "details", details } } } };
+        return { { "route", Routes::MoviePlayer }, { "arguments", details } };
     const QVariantList seasons = details.value(QStringLiteral("seasons")).toList();
     for (const QVariant &season : seasons) {
         const QVariant episodes = season.toMap().value(QStringLiteral("episodes"));
@@ -39,8 +39,8 @@ QVariantMap ContinueWatchingResume::destination(const QVariantMap &entry, const 
             if (title.isEmpty())
                 title = details.value(QStringLiteral("name")).toString();
             return { { "route", Routes::EpisodePlayer },
-                     { "arguments", QVariantMap { { "details", details }, { "episodes", list },
-                                                  { "title", title }, { "index", int(i) } } } };
+                     { "arguments", QVariantMap { { "series", details }, { "episodes", list },
+                                                  { "seriesTitle", title }, { "initialIndex", int(i) } } } };
         }
     }
     const QString route = QStringLiteral("/movie-details/")

@@ -1,0 +1,351 @@
+#include "player_screen_state.h"
+
+#include "media/media_engine.h"
+#include "media/media_player.h"
+#include "open_waiter.h"
+#include "platform/dialog_request.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_service.h"
+#include "platform/navigator.h"
+#include "playback_rules.h"
+#include "utils/constants.h"
+#include "utils/feedback.h"
+#include "utils/keyboard_navigation_helper.h"
+#include "utils/video_player_helper.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+
+#include <cmath>
+
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+namespace {
+
+QCoro::Task<> refreshMediaCredentials()
+{
+    Constants::clearCachedCredentials();
+    ShowSnackBar::showSnackBar(QStringLiteral("Refreshing credentials..."));
+    QString failure;
+    try {
+        co_await Constants::getBasicCredentials();
+    } catch (const std::exception &error) {
+        failure = QString::fromUtf8(error.what());
+        if (failure.isEmpty())
+            failure = QStringLiteral("Unknown error");
+    }
+    if (failure.isEmpty())
+        ShowSnackBar::showSuccessSnackBar(QStringLiteral("Credentials refreshed successfully"));
+    else
+        ShowSnackBar::showErrorSnackBar(QStringLiteral("Failed to refresh credentials: ") + failure);
+}
+
+} // namespace
+
+PlayerScreenState::PlayerScreenState(QObject *parent)
+    : QObject(parent)
+{
+    m_hideControlsTimer.setSingleShot(true);
+    connect(&m_hideControlsTimer, &QTimer::timeout, this, [this] {
+        if (!m_disposed && m_showControls)
+            hideControls();
+    });
+    connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] {
+        if (!m_disposed && m_player)
+            savePeriodically();
+    });
+    MediaEngine::ensureInitialized();
+}
+
+PlayerScreenState::~PlayerScreenState()
+{
+    // Subclasses dispose in their own destructors, while their save rules exist.
+    Q_ASSERT(m_disposed || !m_started);
+}
+
+void PlayerScreenState::setRoute(RouteEntry *route)
+{
+    if (m_route == route)
+        return;
+    m_route = route;
+    emit routeChanged();
+}
+
+QString PlayerScreenState::loadingText() const
+{
+    return m_isLoadingCredentials ? QStringLiteral("Loading credentials...")
+                                  : QStringLiteral("Initializing player...");
+}
+
+bool PlayerScreenState::isPlaying() const
+{
+    return m_player && m_player->isPlaying();
+}
+
+QString PlayerScreenState::positionText() const
+{
+    return PlaybackRules::clockText(seconds(m_positionSeconds));
+}
+
+QString PlayerScreenState::durationText() const
+{
+    return PlaybackRules::clockText(seconds(m_durationSeconds));
+}
+
+void PlayerScreenState::setTimings(const Timings &timings)
+{
+    m_timings = timings;
+    m_positionSaveTimer.setInterval(m_timings.saveInterval);
+}
+
+void PlayerScreenState::start()
+{
+    if (m_started || m_disposed)
+        return;
+    m_started = true;
+    m_positionSaveTimer.setInterval(m_timings.saveInterval);
+    runDetached(initializePlayer(), QStringLiteral("Opening the player"));
+}
+
+void PlayerScreenState::runDetached(QCoro::Task<> task, const QString &name)
+{
+    startDetached(std::move(task), name);
+}
+
+void PlayerScreenState::createPlayer()
+{
+    if (m_player)
+        return;
+    m_player = new MediaPlayer(this);
+    connect(m_player, &MediaPlayer::positionChanged, this, &PlayerScreenState::onPlayerPosition);
+    connect(m_player, &MediaPlayer::durationChanged, this, &PlayerScreenState::onPlayerDuration);
+    connect(m_player, &MediaPlayer::playingChanged, this, [this] {
+        updateKeepAwake();
+        emit playingChanged();
+    });
+    emit playerChanged();
+}
+
+void PlayerScreenState::releasePlayer()
+{
+    if (!m_player)
+        return;
+    MediaPlayer *player = m_player;
+    m_player = nullptr;
+    player->release();
+    player->deleteLater();
+    m_keepAwake.reset();
+    emit playerChanged();
+    emit playingChanged();
+}
+
+void PlayerScreenState::onPlayerPosition()
+{
+    const int whole = m_player ? int(m_player->position()) : 0;
+    if (whole == m_positionSeconds)
+        return;
+    m_positionSeconds = whole;
+    emit positionChanged();
+}
+
+void PlayerScreenState::onPlayerDuration()
+{
+    const int whole = m_player ? int(m_player->duration()) : 0;
+    if (whole == m_durationSeconds)
+        return;
+    m_durationSeconds = whole;
+    emit durationChanged();
+}
+
+void PlayerScreenState::updateKeepAwake()
+{
+    const bool wanted = !m_disposed && m_player && m_player->isPlaying();
+    if (wanted && !m_keepAwake)
+        m_keepAwake.emplace(KeepAwake::instance().acquire());
+    else if (!wanted)
+        m_keepAwake.reset();
+}
+
+milliseconds PlayerScreenState::currentPosition() const
+{
+    return m_player ? milliseconds(qint64(m_player->position() * 1000)) : milliseconds(0);
+}
+
+milliseconds PlayerScreenState::currentDuration() const
+{
+    return m_player ? milliseconds(qint64(m_player->duration() * 1000)) : milliseconds(0);
+}
+
+void PlayerScreenState::setLoadingCredentials(bool loading)
+{
+    if (m_isLoadingCredentials == loading)
+        return;
+    m_isLoadingCredentials = loading;
+    emit stateChanged();
+}
+
+void PlayerScreenState::setInitialized(bool initialized)
+{
+    if (m_isInitialized == initialized)
+        return;
+    m_isInitialized = initialized;
+    emit stateChanged();
+}
+
+void PlayerScreenState::startPositionSaving()
+{
+    if (m_disposed)
+        return;
+    m_positionSaveTimer.stop();
+    m_positionSaveTimer.setInterval(m_timings.saveInterval);
+    m_positionSaveTimer.start();
+}
+
+void PlayerScreenState::stopPositionSaving()
+{
+    m_positionSaveTimer.stop();
+}
+
+void PlayerScreenState::toggleControls()
+{
+    if (m_showControls) {
+        hideControls();
+        return;
+    }
+    m_showControls = true;
+    emit showControlsChanged();
+    resetControlsTimer();
+}
+
+void PlayerScreenState::showControlsIfHidden()
+{
+    if (!m_showControls)
+        toggleControls();
+}
+
+void PlayerScreenState::hideControls()
+{
+    m_hideControlsTimer.stop();
+    if (!m_showControls)
+        return;
+    m_showControls = false;
+    emit showControlsChanged();
+}
+
+void PlayerScreenState::resetControlsTimer()
+{
+    if (m_disposed)
+        return;
+    m_hideControlsTimer.stop();
+    m_hideControlsTimer.setInterval(m_timings.hideControls);
+    m_hideControlsTimer.start();
+}
+
+void PlayerScreenState::jumpBy(int seconds)
+{
+    seekTo(m_positionSeconds + seconds);
+}
+
+void PlayerScreenState::playOrPause()
+{
+    if (m_player)
+        m_player->playOrPause();
+    resetControlsTimer();
+}
+
+void PlayerScreenState::seekTo(double seconds)
+{
+    if (m_player)
+        m_player->seek(std::floor(PlaybackRules::clampedSeekTarget(seconds, m_player->duration())));
+    resetControlsTimer();
+}
+
+void PlayerScreenState::toggleFullScreen()
+{
+    m_isFullScreen = !m_isFullScreen;
+    emit isFullScreenChanged();
+}
+
+bool PlayerScreenState::handleKey(int key, bool autoRepeat)
+{
+    if (KeyboardNavigationHelper::actionFor(key, autoRepeat) != KeyboardNavigationHelper::Back)
+        return false;
+    if (m_isFullScreen)
+        toggleFullScreen();
+    else
+        Navigator::instance().back();
+    return true;
+}
+
+void PlayerScreenState::refreshCredentials()
+{
+    runDetached(refreshMediaCredentials(), QStringLiteral("Refreshing the media credentials"));
+}
+
+void PlayerScreenState::closeScreen()
+{
+    if (m_resumeQuestion && !m_resumeQuestion->isClosed())
+        m_resumeQuestion->close();
+    emit closeRequested();
+    Navigator &navigator = Navigator::instance();
+    // Only this player's own page: never a dialog or page that lies above it.
+    if (m_route && navigator.current() == m_route && DialogService::instance().count() == 0)
+        navigator.maybePop();
+}
+
+QCoro::Task<QString> PlayerScreenState::openMedia(QString address, QString authorization, milliseconds deadline)
+{
+    if (!m_player)
+        co_return QStringLiteral("The player was released");
+    QVariantMap headers;
+    if (!authorization.isEmpty())
+        headers.insert(QStringLiteral("Authorization"), authorization);
+    const QString timeoutMessage = QStringLiteral("Player initialization timed out after %1 seconds")
+                                           .arg(std::chrono::duration_cast<seconds>(deadline).count());
+    auto waiter = std::make_unique<OpenWaiter>(m_player, deadline, timeoutMessage);
+    m_player->open(address, headers);
+    if (!waiter->isDone())
+        co_await qCoro(waiter.get(), &OpenWaiter::finished);
+    const QString result = waiter->result();
+    co_return result;
+}
+
+QCoro::Task<bool> PlayerScreenState::askToResume(seconds position, QString title, std::optional<QString> episodeInfo)
+{
+    QPointer<PlayerScreenState> self(this);
+    DialogRequest *request = VideoPlayerHelper::openResumeDialog(position, title, episodeInfo);
+    m_resumeQuestion = request;
+    const QVariant answer = co_await untilClosed(request);
+    if (!self || self->m_disposed)
+        co_return false;
+    m_resumeQuestion = nullptr;
+    const bool resume = answer.toBool();
+    emit resumeAnswered(resume);
+    co_return resume;
+}
+
+QCoro::Task<> PlayerScreenState::seekAndWait(double seconds)
+{
+    if (!m_player)
+        co_return;
+    QPointer<MediaPlayer> player = m_player;
+    player->seek(seconds);
+    co_await qCoro(player.get(), &MediaPlayer::seekFinished, m_timings.seekWait);
+}
+
+void PlayerScreenState::dispose()
+{
+    if (m_disposed)
+        return;
+    if (m_player)
+        savePositionOnExit();
+    m_disposed = true;
+    m_positionSaveTimer.stop();
+    releasePlayer();
+    m_hideControlsTimer.stop();
+    if (m_resumeQuestion && !m_resumeQuestion->isClosed())
+        m_resumeQuestion->close();
+    m_keepAwake.reset();
+}
