@@ -95,6 +95,12 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::Account, "screens/personalize/AccountScreen.qml");
     define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
     define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");
+    define(Routes::Settings, "screens/personalize/SettingScreen.qml");
+    define(Routes::SupportCenter, "screens/personalize/ContactScreen.qml");
+    define(Routes::About, "screens/personalize/AboutScreen.qml");
+    define(Routes::Downloads, "screens/personalize/DownloadsPage.qml");
+    define(Routes::Chat, "screens/PlaceholderPage.qml");
+    define(Routes::Channel, "screens/PlaceholderPage.qml");
 }
 
 void RudavizEZAriziAppState::initState()

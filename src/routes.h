@@ -22,6 +22,12 @@ inline const QString Search = QStringLiteral("/search");
 inline const QString Account = QStringLiteral("/account");
 inline const QString Watchlist = QStringLiteral("/watchlist");
 inline const QString RecentlyWatched = QStringLiteral("/recently-watched");
+inline const QString Settings = QStringLiteral("/settings");
+inline const QString SupportCenter = QStringLiteral("/support-center");
+inline const QString About = QStringLiteral("/about");
+inline const QString Downloads = QStringLiteral("/downloads");
+inline const QString Chat = QStringLiteral("/chat");
+inline const QString Channel = QStringLiteral("/channel");
 
 } // namespace Routes
 
