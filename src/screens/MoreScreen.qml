@@ -35,9 +35,31 @@ FocusScope {
         }
     }
 
-    onVisibleChanged: if (visible) Qt.callLater(() => focusPosition(menu.currentFocusIndex))
-    onWideChanged: Qt.callLater(() => { if (visible) focusPosition(menu.currentFocusIndex) })
-    Component.onCompleted: if (visible) Qt.callLater(() => focusPosition(menu.currentFocusIndex))
+    // Whether the keyboard is in the page around the menu (the shell), not in
+    // a screen opened over it.
+    function shellHoldsFocus() {
+        let page = null
+        for (let at = more; at; at = at.parent) {
+            if (at.route !== undefined)
+                page = at
+        }
+        for (let at = Window.activeFocusItem; at; at = at.parent) {
+            if (at === page)
+                return true
+        }
+        return false
+    }
+
+    function takeFocus() {
+        if (visible && shellHoldsFocus())
+            focusPosition(menu.currentFocusIndex)
+    }
+
+    onVisibleChanged: if (visible) Qt.callLater(takeFocus)
+    // A new layout builds new controls: the focus moves to the one at the
+    // position when the screen held it.
+    onWideChanged: if (more.activeFocus) Qt.callLater(() => focusPosition(menu.currentFocusIndex))
+    Component.onCompleted: Qt.callLater(takeFocus)
 
     Keys.onPressed: (event) => { event.accepted = menu.handleKey(event.key, event.isAutoRepeat) }
 

@@ -10,6 +10,11 @@ RoutePage {
     StackView.onActivated: Qt.callLater(() => page.forceActiveFocus())
 
     Keys.onPressed: (event) => {
+        // A held key acts once: its repeats stop here.
+        if (event.isAutoRepeat) {
+            event.accepted = KeyboardNavigationHelper.actionFor(event.key) !== KeyboardNavigationHelper.NoAction
+            return
+        }
         const action = KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat)
         if (action === KeyboardNavigationHelper.Back) {
             event.accepted = KeyboardNavigationHelper.back()

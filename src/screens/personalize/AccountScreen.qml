@@ -22,6 +22,11 @@ RoutePage {
     Component.onCompleted: Qt.callLater(() => nameInput.forceActiveFocus())
 
     Keys.onPressed: (event) => {
+        // A held key acts once: its repeats stop here.
+        if (event.isAutoRepeat) {
+            event.accepted = KeyboardNavigationHelper.actionFor(event.key) !== KeyboardNavigationHelper.NoAction
+            return
+        }
         const action = KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat)
         if (action === KeyboardNavigationHelper.Back) {
             event.accepted = KeyboardNavigationHelper.back()

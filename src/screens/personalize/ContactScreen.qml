@@ -36,6 +36,11 @@ RoutePage {
     Component.onCompleted: Qt.callLater(focusFirst)
 
     Keys.onPressed: (event) => {
+        // A held key acts once: its repeats stop here.
+        if (event.isAutoRepeat) {
+            event.accepted = KeyboardNavigationHelper.actionFor(event.key) !== KeyboardNavigationHelper.NoAction
+            return
+        }
         if (KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat) === KeyboardNavigationHelper.Back)
             event.accepted = KeyboardNavigationHelper.back()
     }

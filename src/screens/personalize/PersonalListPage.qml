@@ -98,6 +98,11 @@ RoutePage {
     Component.onCompleted: Qt.callLater(focusStart)
 
     Keys.onPressed: (event) => {
+        // A held key acts once: its repeats stop here.
+        if (event.isAutoRepeat) {
+            event.accepted = KeyboardNavigationHelper.actionFor(event.key) !== KeyboardNavigationHelper.NoAction
+            return
+        }
         const action = KeyboardNavigationHelper.actionFor(event.key, event.isAutoRepeat)
         if (action === KeyboardNavigationHelper.Back) {
             event.accepted = KeyboardNavigationHelper.back()
@@ -230,6 +235,8 @@ RoutePage {
             id: slot
             required property var modelData
             required property int index
+            readonly property Item card: titleCard.card
+            readonly property Item deleteButton: titleCard.deleteButton
             width: grid.cellWidth
             height: grid.cellHeight
 
