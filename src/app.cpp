@@ -99,6 +99,12 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::MoviePlayer, "screens/players/MoviePlayer.qml");
     define(Routes::EpisodePlayer, "screens/players/SerieEpisodePlayer.qml");
     define(Routes::OfflinePlayer, "screens/players/OfflineVideoPlayer.qml");
+    define(Routes::Settings, "screens/personalize/SettingScreen.qml");
+    define(Routes::SupportCenter, "screens/personalize/ContactScreen.qml");
+    define(Routes::About, "screens/personalize/AboutScreen.qml");
+    define(Routes::Downloads, "screens/personalize/DownloadsPage.qml");
+    define(Routes::Chat, "screens/PlaceholderPage.qml");
+    define(Routes::Channel, "screens/PlaceholderPage.qml");
 }
 
 void RudavizEZAriziAppState::initState()

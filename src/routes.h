@@ -30,6 +30,12 @@ inline const QString MoviePlayer = QStringLiteral("/player/movie");
 inline const QString EpisodePlayer = QStringLiteral("/player/episodes");
 // The offline player; its argument is {"title", "url"} of a downloaded file.
 inline const QString OfflinePlayer = QStringLiteral("/player/offline");
+inline const QString Settings = QStringLiteral("/settings");
+inline const QString SupportCenter = QStringLiteral("/support-center");
+inline const QString About = QStringLiteral("/about");
+inline const QString Downloads = QStringLiteral("/downloads");
+inline const QString Chat = QStringLiteral("/chat");
+inline const QString Channel = QStringLiteral("/channel");
 
 } // namespace Routes
 

@@ -4,11 +4,13 @@
 #include <QNetworkDiskCache>
 #include <QNetworkRequest>
 #include <QQmlEngine>
+#include <QDir>
 #include <QStandardPaths>
 
 #include <bit>
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 
 namespace {
 
@@ -18,6 +20,8 @@ namespace {
 std::mutex foldersLock;
 std::uint64_t foldersInUse = 0;
 constexpr int kNoFolder = -1;
+// The live cache of each folder in use.
+QNetworkDiskCache *liveCaches[64] = {};
 
 int takeFolder()
 {
@@ -33,6 +37,13 @@ void giveFolderBack(int folder)
 {
     const std::lock_guard<std::mutex> hold(foldersLock);
     foldersInUse &= ~(std::uint64_t(1) << folder);
+    liveCaches[folder] = nullptr;
+}
+
+void holdCache(int folder, QNetworkDiskCache *cache)
+{
+    const std::lock_guard<std::mutex> hold(foldersLock);
+    liveCaches[folder] = cache;
 }
 
 } // namespace
@@ -52,6 +63,7 @@ void setUpNetworkAccess(QNetworkAccessManager &manager)
     auto *cache = new QNetworkDiskCache;
     cache->setCacheDirectory(networkCacheRoot() + u'/' + QString::number(folder));
     manager.setCache(cache);
+    holdCache(folder, cache);
     // The cache goes with its manager, in the manager's thread; its folder is
     // free once the cache itself has gone.
     QObject::connect(cache, &QObject::destroyed, [folder] { giveFolderBack(folder); });
@@ -76,4 +88,29 @@ void installNetworkAccess(QQmlEngine &engine)
 {
     static NetworkAccessFactory factory;
     engine.setNetworkAccessManagerFactory(&factory);
+}
+
+void clearNetworkCaches()
+{
+    QStringList freeFolders;
+    {
+        const std::lock_guard<std::mutex> hold(foldersLock);
+        for (int folder = 0; folder < 64; ++folder) {
+            // A cache works in its manager's thread: it empties itself there.
+            if (QNetworkDiskCache *cache = liveCaches[folder])
+                QMetaObject::invokeMethod(cache, &QNetworkDiskCache::clear, Qt::AutoConnection);
+        }
+        const QStringList folders = QDir(networkCacheRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &name : folders) {
+            bool isNumber = false;
+            const int folder = name.toInt(&isNumber);
+            if (!isNumber || folder < 0 || folder >= 64 || !liveCaches[folder])
+                freeFolders.append(name);
+        }
+    }
+    for (const QString &name : std::as_const(freeFolders)) {
+        const QString path = networkCacheRoot() + u'/' + name;
+        if (!QDir(path).removeRecursively())
+            throw std::runtime_error("could not remove " + path.toStdString());
+    }
 }

@@ -21,6 +21,11 @@ void setUpNetworkAccess(QNetworkAccessManager &manager);
 // The application's cache folder for HTTP: <cache location>/network.
 QString networkCacheRoot();
 
+// Empties the disk cache of every live manager and removes the folders no
+// live manager holds (left by earlier runs). Throws std::runtime_error when
+// a folder cannot be removed.
+void clearNetworkCaches();
+
 // The managers of a QML engine (the engine asks from its image loading
 // thread as well as from its own), each with the set-up above.
 class NetworkAccessFactory : public QQmlNetworkAccessManagerFactory

@@ -18,6 +18,9 @@ void AppSettings::load(const EnvFile &env)
     take("PROBE_URL", probeUrl);
     take("MANIFEST_URL", manifestUrl);
     take("WEBSITE_URL", websiteUrl);
+    take("WHATSAPP_URL", whatsappUrl);
+    take("TELEGRAM_URL", telegramUrl);
+    take("DONATION_URL", donationUrl);
     take("FORGOT_PASSWORD_URL", forgotPasswordUrl);
     take("TERMS_URL", termsUrl);
     take("PRIVACY_URL", privacyUrl);

@@ -20,6 +20,11 @@ public:
     QString manifestUrl = QStringLiteral("https://rudavizezarizi.web.app/update.json");
     // The service's web site, base of share links ("WEBSITE_URL").
     QString websiteUrl = QStringLiteral("https://rudavizezarizi.com");
+    // The support centre's channels and donation page ("WHATSAPP_URL",
+    // "TELEGRAM_URL", "DONATION_URL").
+    QString whatsappUrl = QStringLiteral("https://whatsapp.com/channel/rudavizezarizi");
+    QString telegramUrl = QStringLiteral("https://t.me/rudavizezarizi");
+    QString donationUrl = QStringLiteral("https://rudavizezarizi.com/support");
     // The sign-in screen's forgot-password page ("FORGOT_PASSWORD_URL").
     QString forgotPasswordUrl = QStringLiteral("https://rudavizezarizi.com/features/auth/forgot-password");
     // The sign-up screen's terms of use and privacy pages ("TERMS_URL", "PRIVACY_URL").

@@ -298,15 +298,17 @@ private Q_SLOTS:
         auto controller = make(true);
         run(controller->fetchAndCache());
         const QString drama = QStringLiteral("Drama");
+        fixture.resetRequests();
         auto first = std::make_shared<backendtest::Outcome<void>>();
         backendtest::collect(controller->loadMoreForGenre(drama), first);
         QVERIFY(controller->isLoadingMore(drama));
-        fixture.resetRequests();
         run(controller->loadMoreForGenre(drama));   // ignored at once
         QVERIFY(controller->isLoadingMore(drama));
-        QCOMPARE(fixture.restRequests(), 0);
         QVERIFY(waitFor([&] { return first->done; }));
         QVERIFY(!controller->isLoadingMore(drama));
+        // Only the first load asked (counted once it has answered, so that
+        // its own request cannot arrive after the count was read).
+        QCOMPARE(fixture.restRequests(), 1);
     }
 
     // A page that arrives after a refresh replaced the lists is dropped.
