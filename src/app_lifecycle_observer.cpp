@@ -28,23 +28,25 @@ void runStep(const char *name, const std::function<void()> &step)
 
 } // namespace
 
-AppWithLifecycleObserverState::AppWithLifecycleObserverState(QObject *parent)
+AppWithLifecycleObserverState::AppWithLifecycleObserverState(AppLifecycle &lifecycle,
+                                                             UpdateService &updates, QObject *parent)
     : QObject(parent)
+    , m_updates(updates)
 {
-    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
+    connect(&lifecycle, &AppLifecycle::stateChanged, this,
             &AppWithLifecycleObserverState::didChangeAppLifecycleState);
 }
 
 AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 {
-    UpdateService::instance().dispose();
+    m_updates.dispose();
 }
 
 void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::State state)
 {
     if (state != AppLifecycle::Resumed)
         return;
-    startDetached(UpdateService::instance().checkForUpdates(),
+    startDetached(m_updates.checkForUpdates(),
                   QStringLiteral("The update check on resume"));
     refreshCachesOnAppResume();
 }
