@@ -63,14 +63,8 @@ public:
     Registry &registry() { return m_registry; }
     AppSettings &settings() { return m_settings; }
     AppLifecycle &lifecycle() { return m_lifecycle; }
-    Permissions &permissions() { return m_permissions; }
     SystemBrowser &browser() { return m_browser; }
     PushClient &push() { return m_push; }
-    KeepAwake &keepAwake() { return m_keepAwake; }
-    DialogService &dialogs() { return m_dialogs; }
-    Navigator &navigator() { return m_navigator; }
-    // Null until the stores are open.
-    ThemeManager *theme() { return m_theme ? &*m_theme : nullptr; }
     UpdateService &updates() { return m_updates; }
 
 private:
