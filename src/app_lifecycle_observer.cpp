@@ -29,16 +29,18 @@ void runStep(const char *name, const std::function<void()> &step)
 
 } // namespace
 
-AppWithLifecycleObserverState::AppWithLifecycleObserverState(QObject *parent)
+AppWithLifecycleObserverState::AppWithLifecycleObserverState(AppLifecycle &lifecycle,
+                                                             UpdateService &updates, QObject *parent)
     : QObject(parent)
+    , m_updates(updates)
 {
-    connect(&AppLifecycle::instance(), &AppLifecycle::stateChanged, this,
+    connect(&lifecycle, &AppLifecycle::stateChanged, this,
             &AppWithLifecycleObserverState::didChangeAppLifecycleState);
 }
 
 AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 {
-    UpdateService::instance().dispose();
+    m_updates.dispose();
     DeepLinkService::dispose();
 }
 
@@ -46,7 +48,7 @@ void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::Sta
 {
     if (state != AppLifecycle::Resumed)
         return;
-    startDetached(UpdateService::instance().checkForUpdates(),
+    startDetached(m_updates.checkForUpdates(),
                   QStringLiteral("The update check on resume"));
     refreshCachesOnAppResume();
 }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+class UpdateService;
+
 // Watches the application's life cycle for the root of the view tree: each
 // time the application is resumed it starts an update check and asks the
 // catalogue controllers for their data, each by its own cache rules.
@@ -12,11 +14,15 @@ class AppWithLifecycleObserverState : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppWithLifecycleObserverState(QObject *parent = nullptr);
+    AppWithLifecycleObserverState(AppLifecycle &lifecycle, UpdateService &updates,
+                                  QObject *parent = nullptr);
     ~AppWithLifecycleObserverState() override;
 
     void didChangeAppLifecycleState(AppLifecycle::State state);
     // Independent steps: one whose controller is not registered, or whose
     // call fails, is skipped and the next one runs.
     static void refreshCachesOnAppResume();
+
+private:
+    UpdateService &m_updates;
 };

@@ -25,6 +25,15 @@ AppServices::AppServices()
     KeyValueStore::setInstance(&m_store);
     PreferenceStore::setInstance(&m_preferences);
     Registry::install(&m_registry);
+    AppSettings::setInstance(&m_settings);
+    AppLifecycle::setInstance(&m_lifecycle);
+    Permissions::setInstance(&m_permissions);
+    SystemBrowser::setInstance(&m_browser);
+    PushClient::setInstance(&m_push);
+    KeepAwake::setInstance(&m_keepAwake);
+    DialogService::setInstance(&m_dialogs);
+    Navigator::setInstance(&m_navigator);
+    UpdateService::setInstance(&m_updates);
 }
 
 AppServices::~AppServices()
@@ -45,6 +54,8 @@ bool AppServices::openStores(QString *failure)
     if (!m_preferences.open())
         return failed(QStringLiteral("preference store"), m_preferences.filePath(),
                       m_preferences.lastError());
+    m_theme.emplace(m_store);
+    ThemeManager::setInstance(&*m_theme);
     return true;
 }
 

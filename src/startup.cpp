@@ -10,7 +10,6 @@
 #include "platform/app_links.h"
 #include "platform/env_file.h"
 #include "platform/network_access.h"
-#include "platform/push_client.h"
 #include "platform/registry.h"
 #include "providers/edge_provider.h"
 #include "screens/auth_screens/splash_screen_state.h"
@@ -20,8 +19,6 @@
 #include "services/deep_link_service.h"
 #include "services/google_auth_service.h"
 #include "services/update_checker.h"
-#include "services/update_service.h"
-#include "theme/theme_manager.h"
 #include "utils/constants.h"
 
 #include <QGuiApplication>
@@ -50,14 +47,14 @@ backend::SupabaseClient &configureServices(const EnvFile &env, AppServices &serv
 {
     const QString pushId = QStringLiteral("ONESIGNALID");
     if (env.contains(pushId)) {
-        PushClient::instance().initialize(env.value(pushId));
-        PushClient::instance().requestPermission(true);
+        services.push().initialize(env.value(pushId));
+        services.push().requestPermission(true);
     }
     // Both are required; a missing one throws and ends start-up here, and so
     // does an address that is not http(s).
     const QUrl url(env.value(QStringLiteral("SUPABASE_URL")));
     const QString key = env.value(QStringLiteral("SUPABASE_ANNON_KEY"));
-    AppSettings::instance().load(env);
+    services.settings().load(env);
     GoogleAuthService::useEnvironment(env);
     UpdateChecker::configure(env);
     return services.connectBackEnd(url, key);
@@ -104,15 +101,14 @@ int runMainApp(int argc, char *argv[])
     }
     services.registerStartupControllers();
     // The update checks only ask for the mandatory update page; the root opens it.
-    QObject::connect(&UpdateService::instance(), &UpdateService::checkerCreated, &app,
+    QObject::connect(&services.updates(), &UpdateService::checkerCreated, &app,
                      [](UpdateChecker *checker) { openMandatoryUpdateOnRequest(*checker); });
-    UpdateService::instance().initialize();
+    services.updates().initialize();
     // Linked titles open once the user is in the shell.
     DeepLinkOpener deepLinks(&services.client()->auth());
     DeepLinkService::initialize();
 
-    ThemeManager::instance();
-    AppWithLifecycleObserverState lifecycleObserver;
+    AppWithLifecycleObserverState lifecycleObserver(services.lifecycle(), services.updates());
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
     installNetworkAccess(engine);

@@ -2,12 +2,6 @@
 
 #include <QGuiApplication>
 
-AppLifecycle &AppLifecycle::instance()
-{
-    static AppLifecycle lifecycle;
-    return lifecycle;
-}
-
 AppLifecycle::AppLifecycle()
 {
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "installed_instance.h"
+
 #include <QObject>
 
 // The application's life-cycle states, derived from Qt's application state.
 // "resumed" is reported each time the application becomes active again after
 // it was not.
-class AppLifecycle : public QObject
+class AppLifecycle : public QObject, public InstalledInstance<AppLifecycle>
 {
     Q_OBJECT
 public:
     enum State { Resumed, Inactive, Hidden, Paused, Detached };
     Q_ENUM(State)
 
-    static AppLifecycle &instance();
+    // Follows the application's state when the application exists.
+    AppLifecycle();
 
     State state() const { return m_state; }
     // Delivers a state as if the platform had reported it (tests; platforms
@@ -23,7 +26,6 @@ Q_SIGNALS:
     void stateChanged(AppLifecycle::State state);
 
 private:
-    AppLifecycle();
     void onApplicationStateChanged(Qt::ApplicationState state);
 
     State m_state = Resumed;

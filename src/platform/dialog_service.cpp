@@ -3,12 +3,6 @@
 #include <QCoro/QCoroSignal>
 #include <QPointer>
 
-DialogService &DialogService::instance()
-{
-    static DialogService service;
-    return service;
-}
-
 DialogRequest *DialogService::show(DialogRequest::Spec spec)
 {
     auto *request = new DialogRequest(std::move(spec), this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialog_request.h"
+#include "installed_instance.h"
 
 #include <QList>
 #include <QObject>
@@ -10,15 +11,13 @@
 
 // The stack of dialogs shown over the root navigator. A second dialog opened
 // while one is shown stacks above it; closing always takes the top-most.
-class DialogService : public QObject
+class DialogService : public QObject, public InstalledInstance<DialogService>
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("use Feedback.dialogs")
     Q_PROPERTY(QList<DialogRequest *> dialogs READ dialogs NOTIFY dialogsChanged)
 public:
-    static DialogService &instance();
-
     DialogRequest *show(DialogRequest::Spec spec);
     QList<DialogRequest *> dialogs() const { return m_dialogs; }
     int count() const { return m_dialogs.size(); }

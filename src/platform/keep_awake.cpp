@@ -45,10 +45,9 @@ std::unique_ptr<KeepAwake::Backend> createDesktopKeepAwakeBackend()
 #endif
 }
 
-KeepAwake &KeepAwake::instance()
+KeepAwake::KeepAwake()
+    : KeepAwake(createDesktopKeepAwakeBackend())
 {
-    static KeepAwake keepAwake(createDesktopKeepAwakeBackend());
-    return keepAwake;
 }
 
 KeepAwake::KeepAwake(std::unique_ptr<Backend> backend)

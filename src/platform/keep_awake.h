@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/installed_instance.h"
+
 #include <memory>
 
 // Keeps the display from sleeping while at least one request is held (a
@@ -8,7 +10,7 @@
 //
 //   KeepAwake::Request request = KeepAwake::instance().acquire();
 //   ...                        // the display stays on until request goes
-class KeepAwake
+class KeepAwake : public InstalledInstance<KeepAwake>
 {
 public:
     // The platform's call that keeps the display on or lets it sleep.
@@ -34,14 +36,15 @@ public:
         KeepAwake *m_owner;
     };
 
-    static KeepAwake &instance();
+    // Over the desktop's call (createDesktopKeepAwakeBackend).
+    KeepAwake();
+    explicit KeepAwake(std::unique_ptr<Backend> backend);
 
     [[nodiscard]] Request acquire();
     bool isActive() const { return m_holders > 0; }
     int holderCount() const { return m_holders; }
 
 private:
-    explicit KeepAwake(std::unique_ptr<Backend> backend);
     void releaseOne();
 
     std::unique_ptr<Backend> m_backend;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sqlite_key_table.h"
-#include "platform/store_instance.h"
+#include "platform/installed_instance.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,7 +11,7 @@
 // JSON can hold (text, numbers, bools, lists and maps of those), kept as JSON
 // text; a whole number comes back as a qlonglong, any other number as a double.
 // Writes are synchronous and durable when they return (see SqliteKeyTable).
-class KeyValueStore : public StoreInstance<KeyValueStore>
+class KeyValueStore : public InstalledInstance<KeyValueStore>
 {
 public:
     // The file in the application's data folder.

@@ -15,15 +15,10 @@ QStringList pathSegments(const QString &path)
 
 } // namespace
 
-Navigator::Navigator(QObject *parent)
+Navigator::Navigator(DialogService &dialogs, QObject *parent)
     : QObject(parent)
+    , m_dialogs(dialogs)
 {
-}
-
-Navigator &Navigator::instance()
-{
-    static Navigator navigator;
-    return navigator;
 }
 
 Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
@@ -133,12 +128,12 @@ bool Navigator::replaceAllNamed(const QString &name, const QVariant &arguments,
 
 bool Navigator::canPop() const
 {
-    return DialogService::instance().count() > 0 || m_stack.size() > 1;
+    return m_dialogs.count() > 0 || m_stack.size() > 1;
 }
 
 bool Navigator::maybePop()
 {
-    if (DialogService::instance().dismissTop())
+    if (m_dialogs.dismissTop())
         return true;
     if (m_stack.size() <= 1)
         return false;

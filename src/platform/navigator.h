@@ -1,5 +1,6 @@
 #pragma once
 
+#include "installed_instance.h"
 #include "route_entry.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class DialogService;
 class QQmlEngine;
 class QJSEngine;
 
@@ -18,7 +20,7 @@ class QJSEngine;
 // is a named route (routes.h): a name such as "/movie-details/42" carries its
 // parameters and an argument, may run a binding before its page is built, and
 // enters with its route's transition unless the caller asks for another.
-class Navigator : public QObject
+class Navigator : public QObject, public InstalledInstance<Navigator>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -31,7 +33,11 @@ public:
 
     using Binding = std::function<void(RouteEntry &)>;
 
-    static Navigator &instance();
+    // Its dialogs close before its pages. (Not default-constructible: Qt 6.4
+    // would build QML's Navigator itself rather than ask create().)
+    explicit Navigator(DialogService &dialogs, QObject *parent = nullptr);
+
+    // QML's Navigator is the installed one.
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
     // A page file of the application's QML module, e.g. "screens/Wrapper.qml";
@@ -91,7 +97,6 @@ private:
         QString pattern;
     };
 
-    explicit Navigator(QObject *parent = nullptr);
     RouteEntry *makeNamed(const QString &name, const QVariant &arguments,
                           std::optional<RouteTransition::Kind> transition);
     bool openNamed(Operation op, const QString &name, const QVariant &arguments,
@@ -100,6 +105,7 @@ private:
     void apply(Operation op, RouteEntry *entry);
     void retire(RouteEntry *entry);
 
+    DialogService &m_dialogs;
     QList<Definition> m_routes;
     QList<RouteEntry *> m_stack;
     bool m_mirrored = false;

@@ -1,11 +1,5 @@
 #include "permissions.h"
 
-Permissions &Permissions::instance()
-{
-    static Permissions permissions;
-    return permissions;
-}
-
 QCoro::Task<Permissions::Status> Permissions::status(Permission permission)
 {
     co_return m_status.value(permission, Status::Granted);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installed_instance.h"
+
 #include <QMap>
 #include <QString>
 
@@ -7,13 +9,11 @@
 
 // The platform's permission service. A desktop grants everything it is asked
 // for; the answers can be set (tests, or a platform that says no).
-class Permissions
+class Permissions : public InstalledInstance<Permissions>
 {
 public:
     enum class Permission { Storage, Notification, Photos };
     enum class Status { Granted, Denied, PermanentlyDenied, Restricted, Limited };
-
-    static Permissions &instance();
 
     QCoro::Task<Status> status(Permission permission);
     QCoro::Task<Status> request(Permission permission);

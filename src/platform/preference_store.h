@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sqlite_key_table.h"
-#include "platform/store_instance.h"
+#include "platform/installed_instance.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@
 // The small second store for numbers and lists of text (picture-in-picture
 // geometry, read-notification ids), in a file of its own. Same engine and
 // durability as the key-value store.
-class PreferenceStore : public StoreInstance<PreferenceStore>
+class PreferenceStore : public InstalledInstance<PreferenceStore>
 {
 public:
     // The file in the application's data folder.

@@ -1,11 +1,5 @@
 #include "push_client.h"
 
-PushClient &PushClient::instance()
-{
-    static PushClient client;
-    return client;
-}
-
 void PushClient::initialize(const QString &appId)
 {
     m_appId = appId;

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "platform/installed_instance.h"
+
 #include <QObject>
 #include <QString>
 
 // The push-notification service. No push service reaches this desktop build,
 // so the client here keeps what it was asked (application id, permission
 // request, opt-in state) and delivers clicks that are reported to it.
-class PushClient : public QObject
+class PushClient : public QObject, public InstalledInstance<PushClient>
 {
     Q_OBJECT
 public:
-    static PushClient &instance();
-
     void initialize(const QString &appId);
     // The answer is not waited for; a refusal sends the user to the system's
     // notification settings when `fallbackToSettings` is set.

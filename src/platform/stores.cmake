@@ -5,7 +5,7 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/json_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sqlite_key_table.h
   ${CMAKE_CURRENT_LIST_DIR}/sqlite_key_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/store_instance.h
+  ${CMAKE_CURRENT_LIST_DIR}/installed_instance.h
   ${CMAKE_CURRENT_LIST_DIR}/key_value_store.h
   ${CMAKE_CURRENT_LIST_DIR}/key_value_store.cpp
   ${CMAKE_CURRENT_LIST_DIR}/preference_store.h

@@ -2,12 +2,6 @@
 
 #include <QDesktopServices>
 
-SystemBrowser &SystemBrowser::instance()
-{
-    static SystemBrowser browser;
-    return browser;
-}
-
 bool SystemBrowser::open(const QUrl &url)
 {
     m_opened.append(url);

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "installed_instance.h"
+
 #include <QList>
 #include <QUrl>
 
 // Opens addresses in the system's browser. In recording mode (tests) it only
 // keeps what it was asked to open.
-class SystemBrowser
+class SystemBrowser : public InstalledInstance<SystemBrowser>
 {
 public:
-    static SystemBrowser &instance();
-
     // Whether the browser accepted the address.
     bool open(const QUrl &url);
 

@@ -2,12 +2,6 @@
 
 #include "platform/env_file.h"
 
-AppSettings &AppSettings::instance()
-{
-    static AppSettings settings;
-    return settings;
-}
-
 void AppSettings::load(const EnvFile &env)
 {
     const auto take = [&env](const char *key, QString &field) {

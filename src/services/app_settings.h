@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/installed_instance.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,11 +9,9 @@ class EnvFile;
 
 // Addresses the client needs that are settings rather than code: each may be
 // given in the environment file, else the hosted service's own is used.
-class AppSettings
+class AppSettings : public InstalledInstance<AppSettings>
 {
 public:
-    static AppSettings &instance();
-
     void load(const EnvFile &env);
 
     // The public page the splash screen probes ("PROBE_URL").

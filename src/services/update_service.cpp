@@ -2,12 +2,6 @@
 
 #include "platform/detached_task.h"
 
-UpdateService &UpdateService::instance()
-{
-    static UpdateService service;
-    return service;
-}
-
 UpdateService::UpdateService()
 {
     m_updateTimer.setInterval(kFullCheckPeriod);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/installed_instance.h"
 #include "update_checker.h"
 
 #include <QObject>
@@ -10,13 +11,13 @@
 // The process's update checks: one checker, whose background check runs
 // every 300 s, and a full check every six hours. Nothing runs while the
 // environment file turns the checks off.
-class UpdateService : public QObject
+class UpdateService : public QObject, public InstalledInstance<UpdateService>
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kFullCheckPeriod { 21600 };
 
-    static UpdateService &instance();
+    UpdateService();
 
     // Creates the checker and starts the timers; no check runs at once. Does
     // nothing when checks are off or when already initialised.
@@ -35,8 +36,6 @@ Q_SIGNALS:
     void checkerCreated(UpdateChecker *checker);
 
 private:
-    UpdateService();
-
     std::unique_ptr<UpdateChecker> m_checker;
     QTimer m_updateTimer;
     bool m_initialized = false;

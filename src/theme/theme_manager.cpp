@@ -7,21 +7,16 @@
 #include <QJSEngine>
 #include <QPalette>
 
-ThemeManager &ThemeManager::instance()
-{
-    static ThemeManager manager;
-    return manager;
-}
-
 ThemeManager *ThemeManagerSingleton::create(QQmlEngine *, QJSEngine *)
 {
     QJSEngine::setObjectOwnership(&ThemeManager::instance(), QJSEngine::CppOwnership);
     return &ThemeManager::instance();
 }
 
-ThemeManager::ThemeManager()
+ThemeManager::ThemeManager(KeyValueStore &store)
+    : m_store(store)
 {
-    const QVariant stored = KeyValueStore::instance().read(QString::fromLatin1(kStoreKey));
+    const QVariant stored = m_store.read(QString::fromLatin1(kStoreKey));
     m_mode = stored.isValid() ? themeModeFromString(stored.toString()) : getSystemThemeMode();
     m_dark = isDark();
     if (qApp)
@@ -53,7 +48,7 @@ bool ThemeManager::isDark() const
 void ThemeManager::setTheme(AppTheme::Kind theme)
 {
     static const char *stored[] = { "ThemeMode.light", "ThemeMode.dark", "ThemeMode.system" };
-    KeyValueStore::instance().write(QString::fromLatin1(kStoreKey), QString::fromLatin1(stored[theme]));
+    m_store.write(QString::fromLatin1(kStoreKey), QString::fromLatin1(stored[theme]));
     setMode(theme);
 }
 

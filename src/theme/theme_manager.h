@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/installed_instance.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <QQmlEngine>
+
+class KeyValueStore;
 
 // The user's choice, in the order the settings list them, and the mode in
 // force (never system once the platform has been asked).
@@ -17,7 +21,7 @@ Q_ENUM_NS(Kind)
 // Holds the theme mode in force and keeps the user's choice under "themes".
 // `dark` is what the views draw: the mode itself, or for System the
 // platform's brightness while the application runs.
-class ThemeManager : public QObject
+class ThemeManager : public QObject, public InstalledInstance<ThemeManager>
 {
     Q_OBJECT
     Q_PROPERTY(AppTheme::Kind themeMode READ themeMode NOTIFY themeModeChanged)
@@ -25,12 +29,10 @@ class ThemeManager : public QObject
 public:
     static constexpr const char *kStoreKey = "themes";
 
-    // The process's manager, created (reading the stored choice) on first use.
-    static ThemeManager &instance();
-
-    // Reads the stored choice. The application uses instance(); a test may
-    // make one to see what a restart would find.
-    ThemeManager();
+    // Reads the stored choice and keeps later ones in `store`. The root makes
+    // the application's once its stores are open; a test may make one to see
+    // what a restart would find.
+    explicit ThemeManager(KeyValueStore &store);
 
     AppTheme::Kind themeMode() const { return m_mode; }
     bool isDark() const;
@@ -51,6 +53,7 @@ protected:
 private:
     void setMode(AppTheme::Kind mode);
 
+    KeyValueStore &m_store;
     AppTheme::Kind m_mode;
     bool m_dark;
 };

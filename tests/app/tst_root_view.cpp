@@ -53,6 +53,7 @@ private:
         storeEarlierSession(session);
         services = std::make_unique<AppServices>();
         QVERIFY(services->openStores());
+        RudavizEZAriziAppState::defineRoutes();
         services->connectBackEnd(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("k"));
         QCOMPARE(services->client()->auth().hasSession(), session);
         services->registerStartupControllers();
@@ -68,12 +69,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(silentServer.listen(QHostAddress::LocalHost));
-    }
-
-    void init()
-    {
-        Navigator::instance().reset();
-        RudavizEZAriziAppState::defineRoutes();
     }
 
     void cleanup()

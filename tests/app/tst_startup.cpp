@@ -113,7 +113,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, extra);
         QFETCH(bool, initialized);
         QFETCH(QString, appId);
-        PushClient::instance().reset();
         AppServices services;
         configureServices(envWith("SUPABASE_URL=http://127.0.0.1:1\nSUPABASE_ANNON_KEY=k\n" + extra), services);
         QCOMPARE(PushClient::instance().isInitialized(), initialized);

@@ -11,6 +11,7 @@
 #include "routes.h"
 #include "services/app_settings.h"
 #include "services/google_auth_service.h"
+#include "installed.h"
 #include "local_backend.h"
 #include "test_folders.h"
 
@@ -147,6 +148,10 @@ class TestAuthController : public QObject
     Q_OBJECT
 
 private:
+    // What the controller and the sign-in service reach without a root.
+    testsupport::Installed<AppSettings> m_settings;
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Navigator> m_navigator { m_dialogs };
     testsupport::LocalBackend m_server;
     QNetworkAccessManager m_network;
     std::unique_ptr<KeyValueStore> m_store;

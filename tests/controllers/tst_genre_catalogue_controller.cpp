@@ -1,3 +1,5 @@
+#include "installed.h"
+#include "services/update_service.h"
 #include "catalogue_controller_fixture.h"
 
 #include "app_lifecycle_observer.h"
@@ -47,6 +49,8 @@ class TestGenreCatalogueController : public QObject
 {
     Q_OBJECT
 
+    // The shell state asks it for the process's update checker.
+    testsupport::Installed<UpdateService> updates;
     CatalogueFixture fixture;
 
     std::unique_ptr<GenreCatalogueController> make(bool films)

@@ -2,6 +2,8 @@
 // the id, pages appended in order, paging that stops on an empty page, a
 // refresh that drops the answer of the load it replaced, an outage, and the
 // row routes that own the lists.
+#include "platform/dialog_service.h"
+#include "installed.h"
 #include "held_gateway.h"
 
 #include "../backend/task_runner.h"
@@ -34,6 +36,11 @@ bool settled(const ListController &list)
 class TestListController : public QObject
 {
     Q_OBJECT
+
+private:
+    // What the code under test reaches without a composition root.
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Navigator> m_navigator { m_dialogs };
 
     cataloguetest::CatalogueBackend backend;
     std::unique_ptr<hometest::HeldGateway> gateway;

@@ -2,6 +2,8 @@
 // whole with credentials from the back end, refused credentials are renewed,
 // failures are resumed on the schedule, duplicates are refused, hostile titles
 // stay inside the folder, and deleting or clearing frees everything.
+#include "platform/permissions.h"
+#include "installed.h"
 #include "controller_fixture.h"
 #include "test_folders.h"
 
@@ -83,6 +85,11 @@ bool titledSnackBarSays(const QString &title, const QString &message)
 class TestDownloadController : public QObject
 {
     Q_OBJECT
+
+private:
+    // What the code under test reaches without a composition root.
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Permissions> m_permissions;
 
     testsupport::LocalBackend m_backend;
     std::unique_ptr<QNetworkAccessManager> m_network;

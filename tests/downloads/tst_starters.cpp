@@ -1,6 +1,7 @@
 // The download starters: what they refuse tells the caller, a file still
 // downloading is told by its whole name, a whole series counts every
 // episode it could not start, and the storage permission is asked for.
+#include "installed.h"
 #include "controller_fixture.h"
 #include "test_folders.h"
 
@@ -39,6 +40,11 @@ bool titledSnackBarSays(const QString &title, const QString &message)
 class TestDownloadStarters : public QObject
 {
     Q_OBJECT
+
+private:
+    // What the code under test reaches without a composition root.
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Permissions> m_permissions;
 
     testsupport::LocalBackend m_backend;
     std::unique_ptr<QNetworkAccessManager> m_network;

@@ -16,7 +16,7 @@ private slots:
 
 void MediaKeepAwakeTest::activeWhileAnyRequestIsHeld()
 {
-    KeepAwake &keepAwake = KeepAwake::instance();
+    KeepAwake keepAwake;
     QVERIFY(!keepAwake.isActive());
     std::optional<KeepAwake::Request> screen(keepAwake.acquire());
     std::optional<KeepAwake::Request> view(keepAwake.acquire());
@@ -30,7 +30,7 @@ void MediaKeepAwakeTest::activeWhileAnyRequestIsHeld()
 
 void MediaKeepAwakeTest::movedRequestReleasesOnce()
 {
-    KeepAwake &keepAwake = KeepAwake::instance();
+    KeepAwake keepAwake;
     {
         KeepAwake::Request first = keepAwake.acquire();
         KeepAwake::Request second = std::move(first);

@@ -1,4 +1,5 @@
 // Local files through the software render path, as every headless run uses.
+#include "installed.h"
 #include "media_test_support.h"
 
 #include "media/media_engine.h"
@@ -38,6 +39,10 @@ int distinctColours(const QImage &image)
 class MediaPlaybackTest : public QObject
 {
     Q_OBJECT
+
+private:
+    // What the code under test reaches without a composition root.
+    testsupport::Installed<KeepAwake> m_keepAwake;
 
 private slots:
     void initTestCase();

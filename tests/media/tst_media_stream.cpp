@@ -1,4 +1,6 @@
 // Streams from the local back end's media server (HTTP Basic auth, ranges).
+#include "installed.h"
+#include "platform/keep_awake.h"
 #include "media_test_support.h"
 
 #include "local_backend.h"
@@ -32,6 +34,9 @@ QString basicAuthorization(const QString &user, const QString &password)
 class MediaStreamTest : public QObject
 {
     Q_OBJECT
+
+    // What a playing view holds without a composition root.
+    testsupport::Installed<KeepAwake> m_keepAwake;
 
 private slots:
     void initTestCase();

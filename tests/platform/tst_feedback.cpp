@@ -1,3 +1,4 @@
+#include "installed.h"
 #include "platform/dialog_service.h"
 #include "platform/permissions.h"
 #include "platform/snack_bar_queue.h"
@@ -12,6 +13,11 @@
 class TestFeedback : public QObject
 {
     Q_OBJECT
+
+private:
+    // What the code under test reaches without a composition root.
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Permissions> m_permissions;
 
 private Q_SLOTS:
     void init()

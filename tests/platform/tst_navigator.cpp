@@ -1,4 +1,5 @@
 #include "app.h"
+#include "installed.h"
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
@@ -17,7 +18,8 @@ private:
     // The row routes' bindings look for the catalogue gateway here; with
     // none registered they register no list.
     Registry registry;
-    Navigator &nav = Navigator::instance();
+    testsupport::Installed<DialogService> dialogs;
+    testsupport::Installed<Navigator> nav { dialogs };
     QStringList bindingLog;
 
     QUrl page(const char *name) { return Navigator::pageUrl(QString::fromLatin1(name)); }

@@ -3,6 +3,7 @@
 // them, and the sizes and colours they derive.
 
 #include "platform/key_value_store.h"
+#include "theme/theme_manager.h"
 #include "test_folders.h"
 #include "widgets/custom_button/custom_button.h"
 
@@ -63,6 +64,7 @@ class TestAuthButtons : public QObject
 
 private:
     std::unique_ptr<KeyValueStore> m_store;
+    std::unique_ptr<ThemeManager> m_theme;
     QQmlEngine m_engine;
     std::unique_ptr<QQuickWindow> m_window;
 
@@ -109,6 +111,8 @@ private Q_SLOTS:
         m_store = std::make_unique<KeyValueStore>(testsupport::testDataDir() + QStringLiteral("/kv.sqlite"));
         QVERIFY(m_store->open());
         KeyValueStore::setInstance(m_store.get());
+        m_theme = std::make_unique<ThemeManager>(*m_store);
+        ThemeManager::setInstance(m_theme.get());
         m_engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     }
 

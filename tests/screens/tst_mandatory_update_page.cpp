@@ -29,15 +29,10 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        SystemBrowser::instance().setRecording(true);
-    }
-
     void init()
     {
-        SystemBrowser::instance().clear();
         shell = std::make_unique<ShellWindow>();
+        shell->services().browser().setRecording(true);
     }
 
     void cleanup()

@@ -9,6 +9,7 @@
 #include "controllers/last_watched_controller.h"
 #include "controllers/movie_bookmarks_controller.h"
 #include "local_backend.h"
+#include "platform/key_value_store.h"
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
 #include "platform/network_access.h"
@@ -312,7 +313,7 @@ private Q_SLOTS:
         open(Routes::Settings, QStringLiteral("SettingScreen.qml"), QStringLiteral("lightThemeRow"));
         key(Qt::Key_Return);
         QCOMPARE(ThemeManager::instance().themeMode(), AppTheme::light);
-        QCOMPARE(ThemeManager().themeMode(), AppTheme::light);
+        QCOMPARE(ThemeManager(KeyValueStore::instance()).themeMode(), AppTheme::light);
         key(Qt::Key_Down);
         key(Qt::Key_Return);
         QCOMPARE(ThemeManager::instance().themeMode(), AppTheme::dark);
@@ -321,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(focused(), QStringLiteral("systemThemeRow"));
         key(Qt::Key_Return);
         QCOMPARE(ThemeManager::instance().themeMode(), ThemeManager::getSystemThemeMode());
-        QVERIFY(ThemeManager().themeMode() != AppTheme::system);
+        QVERIFY(ThemeManager(KeyValueStore::instance()).themeMode() != AppTheme::system);
         ThemeManager::instance().setTheme(AppTheme::dark);
         back(QStringLiteral("Wrapper.qml"));
     }

@@ -85,7 +85,6 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(backend.start(testsupport::LocalBackend::Options {}));
-        AppSettings::instance().manifestUrl = backend.manifestUrl().toString();
         QCoreApplication::setApplicationVersion(QStringLiteral("2.8.9"));
     }
 
@@ -95,8 +94,8 @@ private Q_SLOTS:
         QVERIFY(backend.setManifestStalled(false));
         QVERIFY(backend.setManifest(kRunning.json()));
         backend.resetRequestCounts();
-        PushClient::instance().reset();
         shell = std::make_unique<ShellWindow>();
+        shell->services().settings().manifestUrl = backend.manifestUrl().toString();
     }
 
     void cleanup()

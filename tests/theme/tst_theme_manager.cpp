@@ -38,7 +38,7 @@ private Q_SLOTS:
 
     void firstStartIsDarkAndWritesNothing()
     {
-        ThemeManager manager;
+        ThemeManager manager(*store);
         QCOMPARE(manager.themeMode(), AppTheme::dark);
         QVERIFY(manager.isDark());
         QVERIFY(!store->contains(QStringLiteral("themes")));
@@ -60,7 +60,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(int, mode);
         store->write(QStringLiteral("themes"), stored);
-        ThemeManager manager;
+        ThemeManager manager(*store);
         QCOMPARE(int(manager.themeMode()), mode);
     }
 
@@ -80,19 +80,19 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(int, modeAfterRestart);
         {
-            ThemeManager running;
+            ThemeManager running(*store);
             QSignalSpy changed(&running, &ThemeManager::themeModeChanged);
             running.setTheme(AppTheme::Kind(theme));
             QCOMPARE(store->read(QStringLiteral("themes")).toString(), stored);
             QCOMPARE(changed.count(), theme == AppTheme::dark ? 0 : 1);
         }
-        ThemeManager restarted;
+        ThemeManager restarted(*store);
         QCOMPARE(int(restarted.themeMode()), modeAfterRestart);
     }
 
     void systemFollowsThePlatformWhileRunning()
     {
-        ThemeManager manager;
+        ThemeManager manager(*store);
         QWindow window; // a window exists: the platform's brightness counts now
         manager.setTheme(AppTheme::system);
         QCOMPARE(manager.themeMode(), AppTheme::system);
@@ -110,7 +110,8 @@ private Q_SLOTS:
 
     void viewsFadeToTheNewThemeOver200ms()
     {
-        ThemeManager &manager = ThemeManager::instance();
+        ThemeManager manager(*store);
+        ThemeManager::setInstance(&manager); // what QML's ThemeManager reads
         manager.setTheme(AppTheme::dark);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
