@@ -38,6 +38,9 @@ private:
         storeEarlierSession(session);
         services = std::make_unique<AppServices>();
         QVERIFY(services->openStores());
+        services->settings().websiteUrl = QStringLiteral("https://rudavizezarizi.com");
+        Navigator::instance().reset();
+        RudavizEZAriziAppState::defineRoutes();
         services->connectBackEnd(backend.baseUrl(), backend.anonKey());
         QCOMPARE(services->client()->auth().hasSession(), session);
         opener = std::make_unique<DeepLinkOpener>(&services->client()->auth());
@@ -51,14 +54,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QCoreApplication::setApplicationName(QStringLiteral("rudavizezarizi"));
-        AppSettings::instance().websiteUrl = QStringLiteral("https://rudavizezarizi.com");
         QVERIFY(backend.start());
-    }
-
-    void init()
-    {
-        Navigator::instance().reset();
-        RudavizEZAriziAppState::defineRoutes();
     }
 
     void cleanup()
@@ -66,7 +62,8 @@ private Q_SLOTS:
         opener.reset();
         DeepLinkService::dispose();
         AppLinks::instance().close();
-        Navigator::instance().reset();
+        if (services)
+            Navigator::instance().reset();
         services.reset();
     }
 

@@ -1,6 +1,7 @@
 // What the personal screens compute without a window: the menu's layout
 // widths and key steps, the grids' columns, the avatar's letters.
 
+#include "installed.h"
 #include "screens/personalize/account_screen_state.h"
 #include "screens/personalize/contact_screen_state.h"
 #include "screens/personalize/more_screen_state.h"
@@ -12,6 +13,8 @@
 class TestPersonalScreenStates : public QObject
 {
     Q_OBJECT
+
+    testsupport::Installed<SystemBrowser> m_browser;
 
 private Q_SLOTS:
     void menuColumnsFollowTheBodyWidth_data()

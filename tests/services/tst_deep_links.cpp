@@ -1,3 +1,4 @@
+#include "installed.h"
 #include "platform/app_links.h"
 #include "platform/share_sheet.h"
 #include "platform/snack_bar_queue.h"
@@ -26,6 +27,8 @@ Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 class TestDeepLinks : public QObject
 {
     Q_OBJECT
+
+    testsupport::Installed<AppSettings> m_settings;
 
 private Q_SLOTS:
     void initTestCase()

@@ -9,6 +9,11 @@
 #include "manual_clock.h"
 
 #include "controllers/last_watched_controller.h"
+#include "installed.h"
+#include "platform/dialog_service.h"
+#include "platform/keep_awake.h"
+#include "platform/navigator.h"
+#include "platform/system_browser.h"
 #include "platform/key_value_store.h"
 #include "player_screen_state.h"
 
@@ -48,6 +53,10 @@ public:
     QString clipAddress(int clip);
 
 private:
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Navigator> m_navigator { m_dialogs };
+    testsupport::Installed<KeepAwake> m_keepAwake;
+    testsupport::Installed<SystemBrowser> m_browser;
     cataloguetest::CatalogueBackend m_backend;
     std::unique_ptr<KeyValueStore> m_store;
     ManualClock m_clock;

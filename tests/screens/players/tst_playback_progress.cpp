@@ -1,6 +1,7 @@
 // The resume points the players keep: the save thresholds at their edges,
 // what a saved entry reads back as, the leaving rules of both players, the
 // resume thresholds, the time texts and the "Resume Watching?" question.
+#include "installed.h"
 #include "manual_clock.h"
 #include "test_folders.h"
 
@@ -34,6 +35,7 @@ class TestPlaybackProgress : public QObject
 {
     Q_OBJECT
 
+    testsupport::Installed<DialogService> dialogs;
     std::unique_ptr<KeyValueStore> store;
     ManualClock clock;
     std::unique_ptr<Registry> registry;
