@@ -241,24 +241,26 @@ QCoro::Task<bool> BackgroundDownloader::cancel(const QString &taskId)
     co_return true;
 }
 
+void BackgroundDownloader::restoreLiveHeaders(DownloadJob &job) const
+{
+    // Jobs of this process carry their headers in full.
+    if (const auto live = m_live.value(job.taskId))
+        job.headers = live->job.headers;
+}
+
 QList<DownloadJob> BackgroundDownloader::allRecords() const
 {
     QList<DownloadJob> jobs = m_store.all();
-    // Jobs of this process carry their headers in full.
-    for (DownloadJob &job : jobs) {
-        if (const auto live = m_live.value(job.taskId))
-            job.headers = live->job.headers;
-    }
+    for (DownloadJob &job : jobs)
+        restoreLiveHeaders(job);
     return jobs;
 }
 
 std::optional<DownloadJob> BackgroundDownloader::record(const QString &taskId) const
 {
     std::optional<DownloadJob> job = m_store.find(taskId);
-    if (job) {
-        if (const auto live = m_live.value(taskId))
-            job->headers = live->job.headers;
-    }
+    if (job)
+        restoreLiveHeaders(*job);
     return job;
 }
 

@@ -105,6 +105,7 @@ private:
     struct Live;
 
     void schedule();
+    void restoreLiveHeaders(DownloadJob &job) const;
     void startTransfer(const QString &taskId);
     void onProgress(const QString &taskId, qint64 written, qint64 total);
     void onFinished(const QString &taskId, int kind, int httpStatus, const QString &reason);

@@ -1,6 +1,13 @@
 #include "controller_fixture.h"
 
+#include "test_folders.h"
+
+#include "platform/snack_bar_queue.h"
+#include "providers/edge_provider.h"
+
 #include <QCoro/QCoroTimer>
+
+#include <algorithm>
 
 namespace downloadtest {
 
@@ -46,6 +53,28 @@ DownloadJobStatus mirroredStatus(const DownloadController &controller, const QSt
 {
     const auto job = controller.task(taskId);
     return job ? job->status : DownloadJobStatus::notFound;
+}
+
+bool titledSnackBarSays(const QString &title, const QString &message)
+{
+    SnackBarQueue &queue = SnackBarQueue::titled();
+    QList<SnackBar> all = queue.pending();
+    if (queue.showing())
+        all.prepend(queue.current());
+    return std::any_of(all.begin(), all.end(),
+                       [&](const SnackBar &bar) { return bar.title == title && bar.message == message; });
+}
+
+bool ControllerSuite::startGateway()
+{
+    if (!startBackend(m_backend))
+        return false;
+    m_network = std::make_unique<QNetworkAccessManager>();
+    m_client = std::make_unique<backend::SupabaseClient>(m_backend.baseUrl(), m_backend.anonKey(), m_network.get(),
+                                                         testsupport::testDataDir() + QStringLiteral("/session.json"));
+    Registry::install(&m_registry);
+    m_registry.put<EdgeProvider>([this] { return std::make_unique<EdgeProvider>(m_client.get()); });
+    return true;
 }
 
 } // namespace downloadtest

@@ -5,11 +5,15 @@
 // Constants, and a clock that does not wait.
 
 #include "download_fixture.h"
+#include "installed.h"
 
 #include "backend/supabase_client.h"
 #include "controllers/download_clock.h"
 #include "controllers/download_controller.h"
 #include "platform/background_downloader.h"
+#include "platform/dialog_service.h"
+#include "platform/permissions.h"
+#include "platform/registry.h"
 
 #include <QNetworkAccessManager>
 
@@ -50,5 +54,29 @@ struct ControllerRig
 
 // The status of a job as the controller mirrors it.
 DownloadJobStatus mirroredStatus(const DownloadController &controller, const QString &taskId);
+
+// Whether the titled snack-bar queue shows or holds this title and message.
+bool titledSnackBarSays(const QString &title, const QString &message);
+
+// What a controller suite runs against: the local back end with its media
+// server, a client whose gateway the registry hands out (the media-server
+// credentials come through it), and the shared objects the code under test
+// reaches without a composition root.
+class ControllerSuite : public QObject
+{
+protected:
+    // Starts the back end and installs the registry with the gateway.
+    bool startGateway();
+
+    testsupport::Installed<DialogService> m_dialogs;
+    testsupport::Installed<Permissions> m_permissions;
+
+    testsupport::LocalBackend m_backend;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<backend::SupabaseClient> m_client;
+    Registry m_registry;
+    std::unique_ptr<ControllerRig> m_rig;
+    int m_round = 0;
+};
 
 } // namespace downloadtest

@@ -70,34 +70,14 @@ private:
     int m_err = -1;
 };
 
-bool titledSnackBarSays(const QString &title, const QString &message)
-{
-    SnackBarQueue &queue = SnackBarQueue::titled();
-    QList<SnackBar> all = queue.pending();
-    if (queue.showing())
-        all.prepend(queue.current());
-    return std::any_of(all.begin(), all.end(),
-                       [&](const SnackBar &bar) { return bar.title == title && bar.message == message; });
-}
 
 } // namespace
 
-class TestDownloadController : public QObject
+class TestDownloadController : public ControllerSuite
 {
     Q_OBJECT
 
 private:
-    // What the code under test reaches without a composition root.
-    testsupport::Installed<DialogService> m_dialogs;
-    testsupport::Installed<Permissions> m_permissions;
-
-    testsupport::LocalBackend m_backend;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<backend::SupabaseClient> m_client;
-    Registry m_registry;
-    std::unique_ptr<ControllerRig> m_rig;
-    int m_round = 0;
-
     ControllerRig &rig(int maxParallel = 4)
     {
         m_rig.reset();
@@ -124,13 +104,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(startBackend(m_backend));
-        m_network = std::make_unique<QNetworkAccessManager>();
-        m_client = std::make_unique<backend::SupabaseClient>(m_backend.baseUrl(), m_backend.anonKey(), m_network.get(),
-                                                             testsupport::testDataDir() + QStringLiteral("/session.json"));
-        // The media-server credentials come through the registered gateway's client.
-        Registry::install(&m_registry);
-        m_registry.put<EdgeProvider>([this] { return std::make_unique<EdgeProvider>(m_client.get()); });
+        QVERIFY(startGateway());
         writeMediaFile(QStringLiteral("one.bin"), 1);
         writeMediaFile(QStringLiteral("tiny.mp4"), 1);
         writeMediaFile(QStringLiteral("film.mp4"), 2 * 1024 * 1024 + 5, 7);

@@ -23,36 +23,11 @@
 
 using namespace downloadtest;
 
-namespace {
-
-bool titledSnackBarSays(const QString &title, const QString &message)
-{
-    SnackBarQueue &queue = SnackBarQueue::titled();
-    QList<SnackBar> all = queue.pending();
-    if (queue.showing())
-        all.prepend(queue.current());
-    return std::any_of(all.begin(), all.end(),
-                       [&](const SnackBar &bar) { return bar.title == title && bar.message == message; });
-}
-
-} // namespace
-
-class TestDownloadStarters : public QObject
+class TestDownloadStarters : public ControllerSuite
 {
     Q_OBJECT
 
 private:
-    // What the code under test reaches without a composition root.
-    testsupport::Installed<DialogService> m_dialogs;
-    testsupport::Installed<Permissions> m_permissions;
-
-    testsupport::LocalBackend m_backend;
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    std::unique_ptr<backend::SupabaseClient> m_client;
-    Registry m_registry;
-    std::unique_ptr<ControllerRig> m_rig;
-    int m_round = 0;
-
     DownloadController &controller()
     {
         Registry::global().remove<DownloadController>();
@@ -102,13 +77,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(startBackend(m_backend));
-        m_network = std::make_unique<QNetworkAccessManager>();
-        m_client = std::make_unique<backend::SupabaseClient>(m_backend.baseUrl(), m_backend.anonKey(), m_network.get(),
-                                                             testsupport::testDataDir() + QStringLiteral("/session.json"));
-        // The media-server credentials come through the registered gateway's client.
-        Registry::install(&m_registry);
-        m_registry.put<EdgeProvider>([this] { return std::make_unique<EdgeProvider>(m_client.get()); });
+        QVERIFY(startGateway());
         writeMediaFile(QStringLiteral("tiny.mp4"), 1);
         writeMediaFile(QStringLiteral("slow.mp4"), 1024 * 1024, 3);
     }
