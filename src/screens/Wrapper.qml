@@ -11,7 +11,7 @@ RoutePage {
     id: page
 
     // The shell is dark only in the dark mode; the system mode counts as light.
-    readonly property bool darkColors: ThemeManager.themeMode === AppTheme.dark
+    readonly property bool darkColors: ThemeManager.darkMode
     readonly property color barColor: darkColors ? "#000000" : "#FFFFFF"
     readonly property color textColor: darkColors ? "#FFFFFF" : "#000000"
     readonly property color pageBackground: darkColors ? "#2D2E33" : "#F5F5F5"

@@ -26,6 +26,8 @@ class ThemeManager : public QObject, public InstalledInstance<ThemeManager>
     Q_OBJECT
     Q_PROPERTY(AppTheme::Kind themeMode READ themeMode NOTIFY themeModeChanged)
     Q_PROPERTY(bool dark READ isDark NOTIFY darkChanged)
+    // The mode in force is dark; QML cannot name the lower-case enum values.
+    Q_PROPERTY(bool darkMode READ isDarkMode NOTIFY themeModeChanged)
 public:
     static constexpr const char *kStoreKey = "themes";
 
@@ -35,6 +37,7 @@ public:
     explicit ThemeManager(KeyValueStore &store);
 
     AppTheme::Kind themeMode() const { return m_mode; }
+    bool isDarkMode() const { return m_mode == AppTheme::dark; }
     bool isDark() const;
 
     Q_INVOKABLE void setTheme(AppTheme::Kind theme);

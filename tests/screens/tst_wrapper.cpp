@@ -7,9 +7,9 @@
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "platform/remote_keys.h"
-#include "quick_items.h"
 #include "routes.h"
 #include "screens/shell_tabs.h"
+#include "theme/theme_manager.h"
 #include "screens/wrapper_state.h"
 #include "services/update_checker.h"
 
@@ -495,6 +495,23 @@ private Q_SLOTS:
             QQuickItem *topTab = shell->find(QStringLiteral("desktopTab%1").arg(tab));
             QCOMPARE(topTab->property("selected").toBool(), tab == selected);
         }
+    }
+
+    void theBarsFollowTheChosenMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("dark") << int(AppTheme::dark) << QColor(Qt::white);
+        QTest::newRow("light") << int(AppTheme::light) << QColor(Qt::black);
+    }
+
+    void theBarsFollowTheChosenMode()
+    {
+        QFETCH(int, mode);
+        QFETCH(QColor, text);
+        ThemeManager::instance().setTheme(AppTheme::Kind(mode));
+        openShell(1280);
+        QCOMPARE(shell->find(QStringLiteral("desktopTab1"))->property("textColor").value<QColor>(), text);
     }
 
     void bellShowsTheUnreadCount_data()
