@@ -68,7 +68,7 @@ QString timeAgo(const QString &createdAt, const QDateTime &now)
         at = now;
     const qint64 seconds = at.secsTo(now);
     const qint64 days = seconds / 86400;
-    if (seconds > 7 * 86400)
+    if (days > 7)
         return englishDate(at.toLocalTime(), QStringLiteral("MMM dd, yyyy"));
     if (days >= 1)
         return plural(days, "day");

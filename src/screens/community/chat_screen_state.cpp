@@ -8,6 +8,7 @@
 #include "platform/file_picker.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
+#include "platform/snack_bar_queue.h"
 #include "platform/system_browser.h"
 #include "providers/edge_provider.h"
 #include "routes.h"
@@ -29,6 +30,12 @@ backend::SupabaseClient *sharedClient()
 {
     EdgeProvider *provider = Registry::global().tryFind<EdgeProvider>();
     return provider ? provider->client() : nullptr;
+}
+
+void showOversize()
+{
+    SnackBarQueue::messenger().show({ QStringLiteral("File size exceeds the 5MB limit."), {}, QColor(0xFFE3881F),
+                                      Qt::white, 4000, true, 6 });
 }
 
 void reportFailure(const QString &message)
@@ -94,10 +101,10 @@ QCoro::Task<> ChatScreenState::loadMessages()
     if (!self)
         co_return;
     m_messages.setUserEmail(user->email);
-    setMessages(conversation.filterAndSort(rows, QDateTime::currentDateTimeUtc(), true), false);
+    setMessages(conversation.filterAndSort(rows, QDateTime::currentDateTimeUtc(), true));
 }
 
-void ChatScreenState::setMessages(const QVariantList &rows, bool)
+void ChatScreenState::setMessages(const QVariantList &rows)
 {
     m_messages.replace(rows);
     QMetaObject::invokeMethod(this, &ChatScreenState::scrollToBottomRequested, Qt::QueuedConnection);
@@ -116,7 +123,7 @@ void ChatScreenState::startRealtimeListener()
         const QVariantList kept = conversation.filterAndSort(rows, QDateTime::currentDateTimeUtc(), false);
         QTextStream(stdout) << "Real-time: Filtered to " << kept.size() << " messages for user" << Qt::endl;
         m_messages.setUserEmail(conversation.email());
-        setMessages(kept, false);
+        setMessages(kept);
     });
     connect(m_stream.get(), &backend::TableStream::failed, this, [this] {
         QTimer::singleShot(kStreamRetryMs, this, [this] {
@@ -261,5 +268,5 @@ QCoro::Task<> ChatScreenState::sendMedia(QString path, QString caption)
     ChatImageSender sender(m_client);
     const ChatImageSender::Outcome outcome = co_await sender.send(*user, path, caption);
     if (outcome == ChatImageSender::Outcome::TooLarge && self)
-        ShowSnackBar::showSnackBar(QStringLiteral("File size exceeds the 5MB limit."), QColor(0xFFE3881F));
+        showOversize();
 }

@@ -71,7 +71,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<> initializeUserChat();
     void startRealtimeListener();
-    void setMessages(const QVariantList &rows, bool explain);
+    void setMessages(const QVariantList &rows);
     std::optional<backend::AuthUser> currentUser() const;
 
     QPointer<backend::SupabaseClient> m_client;
