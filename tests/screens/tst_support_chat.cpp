@@ -304,7 +304,7 @@ private Q_SLOTS:
         preview.setPath(QDir::temp().filePath(QStringLiteral("missing-picture.png")));
         QSignalSpy snacks(&SnackBarQueue::messenger(), &SnackBarQueue::shown);
         preview.send(QStringLiteral("kept"));
-        QVERIFY(snacks.wait(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 1, 5000);
         QVERIFY(snacks.first().first().toString().startsWith(QStringLiteral("Failed to send image: ")));
         QVERIFY(!preview.isSending());
     }
