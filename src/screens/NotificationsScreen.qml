@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Window
 import RudavizEzArizi
 
 // The Notifications tab: the service's notices (or the newest channel posts
@@ -22,6 +23,9 @@ Item {
         id: bar
         anchors.left: parent.left
         anchors.right: parent.right
+        // Below the shell's top bar, which lies over the tab screens.
+        anchors.top: parent.top
+        anchors.topMargin: Window.width > 900 ? 120 : Window.width > 600 ? 64 : 110
         height: 56
         color: "#121212"
         RowLayout {
@@ -49,7 +53,7 @@ Item {
         anchors.centerIn: parent
         visible: screen.items.length === 0
         spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u{1F514}\u{FE0E}"; font.pixelSize: 56; color: Qt.rgba(1, 1, 1, 0.4) }
+        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "bell"; size: 56; color: Qt.rgba(1, 1, 1, 0.4) }
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "No Notifications"; color: "white"; font.pixelSize: 18; font.bold: true }
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "You're all caught up! Notifications will appear here."; color: Qt.rgba(1, 1, 1, 0.6) }
     }
@@ -58,7 +62,7 @@ Item {
         id: list
         objectName: "notificationList"
         anchors.fill: parent
-        anchors.topMargin: bar.height
+        anchors.topMargin: bar.y + bar.height
         visible: screen.items.length > 0
         clip: true
         model: screen.items

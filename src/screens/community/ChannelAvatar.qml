@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 
 // The channel's round avatar: the accent gradient with a megaphone.
 Rectangle {
@@ -10,10 +11,10 @@ Rectangle {
         GradientStop { position: 0.0; color: "#42A5F5" }
         GradientStop { position: 1.0; color: "#0D47A1" }
     }
-    Text {
+    AppIcon {
         anchors.centerIn: parent
-        text: "\u{1F4E2}\u{FE0E}"
+        name: "megaphone"
         color: "white"
-        font.pixelSize: parent.size * 0.45
+        size: parent.size * 0.55
     }
 }

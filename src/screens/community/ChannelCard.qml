@@ -85,7 +85,7 @@ Item {
                     Column {
                         anchors.centerIn: parent
                         visible: picture.status === Image.Error
-                        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u{1F5BC}\u{FE0E}"; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 28 }
+                        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "broken-image"; color: Qt.rgba(1, 1, 1, 0.5); size: 28 }
                         Text { text: "Image failed to load"; color: Qt.rgba(1, 1, 1, 0.6) }
                     }
                 }
@@ -102,14 +102,14 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 10
                         spacing: 10
-                        Text { text: "\u{1F517}\u{FE0E}"; color: "#1976D2"; font.pixelSize: 18 }
+                        AppIcon { name: "link"; color: "#1976D2"; size: 20 }
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 0
                             Text { text: "View Link"; color: "#1976D2"; font.bold: true }
                             Text { text: url; color: Qt.rgba(1, 1, 1, 0.6); elide: Text.ElideRight; Layout.fillWidth: true; font.pixelSize: 12 }
                         }
-                        Text { text: "\u2197"; color: Qt.rgba(1, 1, 1, 0.6); font.pixelSize: 16 }
+                        AppIcon { name: "open-in-new"; color: Qt.rgba(1, 1, 1, 0.6); size: 18 }
                     }
                 }
             }

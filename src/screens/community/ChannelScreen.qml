@@ -28,10 +28,9 @@ RoutePage {
             anchors.leftMargin: 4
             anchors.rightMargin: 8
             spacing: 10
-            ToolButton {
-                text: "\u2190"
-                font.pixelSize: 22
-                palette.buttonText: "white"
+            IconButton {
+                iconName: "arrow-back"
+                iconSize: 22
                 onClicked: Navigator.maybePop()
             }
             ChannelAvatar { size: 40 }
@@ -46,11 +45,9 @@ RoutePage {
                     font.pixelSize: 12
                 }
             }
-            ToolButton {
+            IconButton {
                 objectName: "channelInfoButton"
-                text: "\u24D8"
-                font.pixelSize: 20
-                palette.buttonText: "white"
+                iconName: "info"
                 onClicked: info.open()
             }
         }
@@ -67,7 +64,7 @@ RoutePage {
         anchors.centerIn: parent
         visible: !channel.waiting && channel.count === 0
         spacing: 8
-        Text { anchors.horizontalCenter: parent.horizontalCenter; text: "\u{1F4E2}\u{FE0E}"; font.pixelSize: 56; color: Qt.rgba(1, 1, 1, 0.4) }
+        AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "megaphone"; size: 56; color: Qt.rgba(1, 1, 1, 0.4) }
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "No announcements yet"; color: "white"; font.pixelSize: 18 }
         Text { anchors.horizontalCenter: parent.horizontalCenter; text: "Check back later for updates"; color: Qt.rgba(1, 1, 1, 0.6) }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import RudavizEzArizi
 
 // One message of the support chat: own messages on the right in the accent
 // colour, the others on the left in white with their label.
@@ -69,22 +70,21 @@ Item {
                     sourceSize.width: 300
                     sourceSize.height: 300
                 }
-                Text {
+                AppIcon {
                     anchors.centerIn: parent
                     visible: picture.status === Image.Error
-                    text: "\u{1F5BC}\u{FE0E}"
+                    name: "broken-image"
                     color: "#9E9E9E"
-                    font.pixelSize: 32
+                    size: 32
                 }
             }
 
             RowLayout {
                 visible: type === "voice"
                 spacing: 8
-                Button {
-                    text: "\u25B6"
-                    flat: true
-                    palette.buttonText: bubble.iconColor
+                IconButton {
+                    iconName: "play"
+                    iconColor: bubble.iconColor
                     onClicked: bubble.openUrl(url)
                 }
                 ColumnLayout {
@@ -118,11 +118,11 @@ Item {
                     }
                     RowLayout {
                         spacing: 4
-                        Text {
+                        AppIcon {
                             visible: own
-                            text: statusMark === "sent" ? "\u2713" : statusMark === "clock" ? "\u{1F551}\u{FE0E}" : "\u2713\u2713"
+                            name: statusMark === "sent" ? "check" : statusMark === "clock" ? "clock" : "done-all"
                             color: statusMark === "read" ? "#42A5F5" : "#BDBDBD"
-                            font.pixelSize: 11
+                            size: 13
                         }
                         Text {
                             text: timeLabel
@@ -132,16 +132,19 @@ Item {
                     }
                 }
 
-                ToolButton {
+                IconButton {
+                    objectName: "deleteMessageButton"
                     visible: own && !bubble.isImage
-                    text: "\u{1F5D1}\u{FE0E}"
-                    palette.buttonText: bubble.iconColor
+                    iconName: "delete"
+                    iconColor: bubble.iconColor
+                    iconSize: 18
                     onClicked: bubble.deleteRequested(messageId)
                 }
-                ToolButton {
+                IconButton {
                     visible: !bubble.isImage
-                    text: "\u29C9"
-                    palette.buttonText: bubble.iconColor
+                    iconName: "copy"
+                    iconColor: bubble.iconColor
+                    iconSize: 18
                     onClicked: bubble.copyRequested(row.message || "")
                 }
             }

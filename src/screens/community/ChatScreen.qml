@@ -26,11 +26,10 @@ RoutePage {
             anchors.rightMargin: 12
             spacing: 8
 
-            ToolButton {
+            IconButton {
                 objectName: "chatBack"
-                text: "\u2190"
-                font.pixelSize: 22
-                palette.buttonText: "white"
+                iconName: "arrow-back"
+                iconSize: 22
                 onClicked: Navigator.maybePop()
             }
 
@@ -154,10 +153,8 @@ RoutePage {
                     palette.buttonText: "#90CAF9"
                     onClicked: chat.retry()
                 }
-                Button {
-                    text: "\u2715"
-                    flat: true
-                    palette.buttonText: "white"
+                IconButton {
+                    iconName: "close"
                     onClicked: chat.dismissRetry()
                 }
             }

@@ -23,9 +23,8 @@ RoutePage {
             anchors.fill: parent
             anchors.leftMargin: 4
             anchors.rightMargin: 12
-            ToolButton {
-                text: "\u2715"
-                palette.buttonText: "white"
+            IconButton {
+                iconName: "close"
                 onClicked: Navigator.maybePop()
             }
             Text {
@@ -98,7 +97,7 @@ RoutePage {
                     Layout.preferredWidth: 44
                     Layout.preferredHeight: 44
                     onClicked: preview.send(caption.text)
-                    contentItem: Text { text: "\u27A4"; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter; font.pixelSize: 18 }
+                    contentItem: Item { AppIcon { anchors.centerIn: parent; name: "send"; size: 18; color: "white" } }
                     background: Rectangle { radius: 22; color: "#1976D2"; opacity: parent.enabled ? 1 : 0.5 }
                 }
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import RudavizEzArizi
 
 // The chat's composer: attach, a growing text field (Enter starts a new line)
 // and the send button, green while the text holds more than blanks.
@@ -28,12 +29,12 @@ Rectangle {
         anchors.margins: 8
         spacing: 8
 
-        ToolButton {
+        IconButton {
             objectName: "attachButton"
             Layout.alignment: Qt.AlignBottom
-            text: "\u{1F4CE}\u{FE0E}"
-            font.pixelSize: 20
-            palette.buttonText: "#757575"
+            iconName: "attach"
+            iconColor: "#757575"
+            iconSize: 22
             onClicked: sheet.open()
         }
 
@@ -74,12 +75,13 @@ Rectangle {
                 composer.sendMessage(text)
                 field.clear()
             }
-            contentItem: Text {
-                text: "\u27A4"
-                color: composer.hasText ? "white" : "#757575"
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                font.pixelSize: 18
+            contentItem: Item {
+                AppIcon {
+                    anchors.centerIn: parent
+                    name: "send"
+                    size: 18
+                    color: composer.hasText ? "white" : "#757575"
+                }
             }
             background: Rectangle {
                 radius: 20
@@ -106,8 +108,9 @@ Rectangle {
             ItemDelegate {
                 objectName: "photoEntry"
                 Layout.fillWidth: true
-                text: "\u{1F5BC}\u{FE0E}  Photo"
-                palette.text: "#1976D2"
+                text: "Photo"
+                leftPadding: 48
+                AppIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "image"; color: "#2196F3" }
                 onClicked: {
                     sheet.close()
                     composer.pickPhoto()
@@ -116,8 +119,9 @@ Rectangle {
             ItemDelegate {
                 // No camera exists on the desktop: the pick fails quietly.
                 Layout.fillWidth: true
-                text: "\u{1F4F7}\u{FE0E}  Camera"
-                palette.text: "#43A047"
+                text: "Camera"
+                leftPadding: 48
+                AppIcon { x: 12; anchors.verticalCenter: parent.verticalCenter; name: "camera"; color: "#4CAF50" }
                 onClicked: sheet.close()
             }
         }

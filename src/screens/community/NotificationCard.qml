@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import RudavizEzArizi
 
 // One notice: its picture or kind icon, title, two lines of message, age,
 // and the control that dismisses it.
@@ -17,8 +18,8 @@ Rectangle {
 
     readonly property color kindColor: kind === "movie" ? "#2196F3" : kind === "series" ? "#4CAF50"
                                      : kind === "episode" ? "#FF9800" : "#1976D2"
-    readonly property string kindIcon: kind === "movie" ? "\u{1F39E}\u{FE0E}" : kind === "series" ? "\u{1F4FA}\u{FE0E}"
-                                     : kind === "episode" ? "\u25B6" : "\u{1F4E2}\u{FE0E}"
+    readonly property string kindIcon: kind === "movie" ? "film" : kind === "series" ? "tv"
+                                     : kind === "episode" ? "play-circle" : "megaphone"
     readonly property string imageUrl: typeof item.image_url === "string" ? item.image_url : ""
 
     height: row.implicitHeight + (wide ? 32 : 24)
@@ -44,7 +45,7 @@ Rectangle {
                 radius: 8
                 visible: card.imageUrl.length === 0 || picture.status === Image.Error
                 color: Qt.rgba(card.kindColor.r, card.kindColor.g, card.kindColor.b, 0.2)
-                Text { anchors.centerIn: parent; text: card.kindIcon; color: card.kindColor; font.pixelSize: 22 }
+                AppIcon { anchors.centerIn: parent; name: card.kindIcon; color: card.kindColor; size: 26 }
             }
             Image {
                 id: picture
@@ -80,11 +81,11 @@ Rectangle {
             Text { text: card.age; color: Qt.rgba(1, 1, 1, 0.5); font.pixelSize: 12 }
         }
 
-        ToolButton {
+        IconButton {
             objectName: "dismissButton"
             Layout.alignment: Qt.AlignTop
-            text: "\u2715"
-            palette.buttonText: Qt.rgba(1, 1, 1, 0.6)
+            iconName: "close"
+            iconColor: Qt.rgba(1, 1, 1, 0.6)
             onClicked: card.dismissed()
         }
     }

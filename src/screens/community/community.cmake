@@ -16,6 +16,7 @@ target_sources(rudaviz_core PRIVATE
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/community/ChatScreen.qml
   screens/community/ChatBubble.qml
+  screens/community/IconButton.qml
   screens/community/MessageInputField.qml
   screens/community/ImagePreviewScreen.qml
   screens/community/ChannelScreen.qml
