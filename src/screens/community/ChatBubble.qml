@@ -100,12 +100,15 @@ Item {
                 visible: type !== "voice"
 
                 ColumnLayout {
-                    Layout.fillWidth: true
+                    id: textColumn
+                    // A wrapped text lays out for the width it is given.
+                    readonly property real available: content.width - buttons.implicitWidth - 4
+                    Layout.preferredWidth: available
                     spacing: 4
                     Text {
                         objectName: "bubbleText"
                         visible: text.length > 0 && !(bubble.isImage && (text === "" || row.message === "Image attachment"))
-                        Layout.fillWidth: true
+                        Layout.preferredWidth: textColumn.available
                         text: richText
                         textFormat: Text.RichText
                         wrapMode: Text.Wrap
@@ -132,6 +135,9 @@ Item {
                     }
                 }
 
+                Row {
+                    id: buttons
+                    Layout.alignment: Qt.AlignVCenter
                 IconButton {
                     objectName: "deleteMessageButton"
                     visible: own && !bubble.isImage
@@ -146,6 +152,7 @@ Item {
                     iconColor: bubble.iconColor
                     iconSize: 18
                     onClicked: bubble.copyRequested(row.message || "")
+                }
                 }
             }
         }
