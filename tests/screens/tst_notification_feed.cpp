@@ -114,7 +114,8 @@ private Q_SLOTS:
         QSignalSpy delivered(&channel, &ChannelScreenState::delivered);
         m_fixture.serviceInsert(QStringLiteral("channelmessages"),
                                 QJsonObject { { "message", "Fresh news" }, { "created_at", "2030-01-01T00:00:00Z" } });
-        QVERIFY(delivered.wait(10000));
+        // The service's request may already have let the delivery in.
+        QTRY_VERIFY_WITH_TIMEOUT(delivered.count() > 0, 10000);
         QCOMPARE(channel.count(), seeded + 1);
         QCOMPARE(channel.countText(), QStringLiteral("%1 announcements").arg(seeded + 1));
         QCOMPARE(channel.posts()->index(channel.posts()->rowCount() - 1).data(ChannelMessageModel::TextRole).toString(),
