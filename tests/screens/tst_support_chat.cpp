@@ -3,6 +3,7 @@
 // offline, with its retry), deleting and pictures at the size limit.
 
 #include "community_fixture.h"
+#include "test_folders.h"
 
 #include "backend/storage_client.h"
 #include "screens/community/chat_screen_state.h"
@@ -42,7 +43,7 @@ bool finish(QCoro::Task<T> task, std::exception_ptr *failure = nullptr, int limi
 
 QString pictureOf(qint64 bytes)
 {
-    const QString path = QDir::temp().filePath(QStringLiteral("chat-picture-%1.png").arg(bytes));
+    const QString path = QDir(testsupport::testDataDir()).filePath(QStringLiteral("chat-picture-%1.png").arg(bytes));
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     QByteArray content("\x89PNG\r\n\x1a\n", 8);
@@ -277,7 +278,7 @@ private Q_SLOTS:
     {
         ChatScreenState chat(m_ann.client.get());
         waitLoaded(chat);
-        const QString path = QDir::temp().filePath(QStringLiteral("holiday photo.png"));
+        const QString path = QDir(testsupport::testDataDir()).filePath(QStringLiteral("holiday photo.png"));
         QFile::remove(path);
         QVERIFY(QFile::copy(pictureOf(100), path));
         QVERIFY(finish(chat.sendMedia(path, QStringLiteral("   "))));
@@ -301,7 +302,7 @@ private Q_SLOTS:
         waitLoaded(chat);
         ImagePreviewScreenState preview;
         preview.setChat(&chat);
-        preview.setPath(QDir::temp().filePath(QStringLiteral("missing-picture.png")));
+        preview.setPath(QDir(testsupport::testDataDir()).filePath(QStringLiteral("missing-picture.png")));
         QSignalSpy snacks(&SnackBarQueue::messenger(), &SnackBarQueue::shown);
         preview.send(QStringLiteral("kept"));
         QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 1, 5000);
