@@ -53,6 +53,9 @@ ApplicationWindow {
             id: dialogs
         }
 
+        FilePickerHost {
+        }
+
         Connections {
             target: Feedback.dialogs
             // Once the last dialog has closed, the page gets the keyboard back.

@@ -65,7 +65,10 @@ void RudavizEZAriziAppState::initializeControllers()
             [] { return std::make_unique<MovieBookmarksController>(KeyValueStore::instance()); });
     registry.put<SerieBookmarksController>(
             [] { return std::make_unique<SerieBookmarksController>(KeyValueStore::instance()); });
-    registry.put<NotificationController>();
+    registry.put<NotificationController>([&registry] {
+        EdgeProvider *provider = registry.tryFind<EdgeProvider>();
+        return std::make_unique<NotificationController>(provider ? provider->client() : nullptr);
+    });
     registry.put<MaintenanceController>();
     DownloadController::init();
     registry.put<DownloadController>();
@@ -103,8 +106,9 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::SupportCenter, "screens/personalize/ContactScreen.qml");
     define(Routes::About, "screens/personalize/AboutScreen.qml");
     define(Routes::Downloads, "screens/personalize/DownloadsPage.qml");
-    define(Routes::Chat, "screens/PlaceholderPage.qml");
-    define(Routes::Channel, "screens/PlaceholderPage.qml");
+    define(Routes::Chat, "screens/community/ChatScreen.qml", RouteTransition::SlideEaseOut);
+    define(Routes::Channel, "screens/community/ChannelScreen.qml", RouteTransition::SlideEaseOut);
+    define(Routes::ImagePreview, "screens/community/ImagePreviewScreen.qml", RouteTransition::SlideEaseOut);
 }
 
 void RudavizEZAriziAppState::initState()

@@ -5,6 +5,7 @@
 #include "platform/detached_task.h"
 #include "platform/registry.h"
 #include "services/deep_link_service.h"
+#include "services/notification_service.h"
 #include "services/update_service.h"
 
 #include <QLoggingCategory>
@@ -42,6 +43,7 @@ AppWithLifecycleObserverState::~AppWithLifecycleObserverState()
 {
     m_updates.dispose();
     DeepLinkService::dispose();
+    NotificationService::dispose();
 }
 
 void AppWithLifecycleObserverState::didChangeAppLifecycleState(AppLifecycle::State state)

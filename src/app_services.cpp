@@ -29,6 +29,7 @@ AppServices::AppServices()
     AppLifecycle::setInstance(&m_lifecycle);
     Permissions::setInstance(&m_permissions);
     SystemBrowser::setInstance(&m_browser);
+    FilePicker::setInstance(&m_filePicker);
     PushClient::setInstance(&m_push);
     KeepAwake::setInstance(&m_keepAwake);
     DialogService::setInstance(&m_dialogs);

@@ -9,6 +9,7 @@
 #include "platform/preference_store.h"
 #include "platform/push_client.h"
 #include "platform/registry.h"
+#include "platform/file_picker.h"
 #include "platform/system_browser.h"
 #include "services/app_settings.h"
 #include "services/update_service.h"
@@ -77,6 +78,7 @@ private:
     AppLifecycle m_lifecycle;
     Permissions m_permissions;
     SystemBrowser m_browser;
+    FilePicker m_filePicker;
     PushClient m_push;
     KeepAwake m_keepAwake;
     DialogService m_dialogs;

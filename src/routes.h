@@ -36,6 +36,8 @@ inline const QString About = QStringLiteral("/about");
 inline const QString Downloads = QStringLiteral("/downloads");
 inline const QString Chat = QStringLiteral("/chat");
 inline const QString Channel = QStringLiteral("/channel");
+// A picked picture before it is sent; argument {"path", "chat"}.
+inline const QString ImagePreview = QStringLiteral("/chat/image-preview");
 
 } // namespace Routes
 

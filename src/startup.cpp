@@ -15,9 +15,11 @@
 #include "screens/auth_screens/splash_screen_state.h"
 #include "screens/deep_link_route.h"
 #include "screens/mandatory_update_route.h"
+#include "screens/push_click_relay.h"
 #include "services/app_settings.h"
 #include "services/deep_link_service.h"
 #include "services/google_auth_service.h"
+#include "services/notification_service.h"
 #include "services/update_checker.h"
 #include "utils/constants.h"
 
@@ -76,6 +78,13 @@ int runMainApp(int argc, char *argv[])
     const QString link = AppLinks::linkArgument(QGuiApplication::arguments());
     if (!link.isEmpty() && AppLinks::handOff(link))
         return 0;
+    const AppLinks::PushArgument push = AppLinks::pushArgument(QGuiApplication::arguments());
+    if (push.given && !push.valid) {
+        fail(QStringLiteral("--push needs the notification's data as a JSON object"));
+        return 2;
+    }
+    if (push.given && AppLinks::handOff(AppLinks::pushMessage(push.data, push.actionId)))
+        return 0;
     AppLinks::instance().setInitialLink(link);
     AppLinks::instance().listen();
     // The socket goes on every way out, while the application still exists.
@@ -107,6 +116,13 @@ int runMainApp(int argc, char *argv[])
     // Linked titles open once the user is in the shell.
     DeepLinkOpener deepLinks(&services.client()->auth());
     DeepLinkService::initialize();
+    NotificationService::initialize();
+    // Clicks from the command line and later starts reach the push client
+    // once the user is in the shell.
+    PushClickRelay pushClicks(&services.client()->auth());
+    QObject::connect(&AppLinks::instance(), &AppLinks::pushReceived, &pushClicks, &PushClickRelay::deliver);
+    if (push.given)
+        pushClicks.deliver(push.data, push.actionId);
 
     AppWithLifecycleObserverState lifecycleObserver(services.lifecycle(), services.updates());
     RudavizEZAriziAppState::defineRoutes();

@@ -4,6 +4,7 @@
 #include "db/timestamp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +39,16 @@ std::optional<StoredObject> ObjectStore::find(const QString &bucket, const QStri
 QString ObjectStore::pathOf(const StoredObject &object) const
 {
     return m_folder + u'/' + object.file;
+}
+
+void ObjectStore::remove(const StoredObject &object)
+{
+    QSqlQuery query(m_db);
+    query.prepare(QStringLiteral("DELETE FROM storage_objects WHERE id = ?"));
+    query.addBindValue(object.id);
+    if (!query.exec())
+        throw std::runtime_error(query.lastError().text().toStdString());
+    QFile::remove(pathOf(object));
 }
 
 bool ObjectStore::put(StoredObject &object, const QByteArray &bytes)

@@ -29,6 +29,8 @@ public:
     // Creates or replaces the object; false when the bytes cannot be written.
     bool put(StoredObject &object, const QByteArray &bytes);
     QString pathOf(const StoredObject &object) const;
+    // Removes the object's record and its bytes.
+    void remove(const StoredObject &object);
 
 private:
     QSqlDatabase m_db;

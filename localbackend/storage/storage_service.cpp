@@ -2,6 +2,8 @@
 
 #include "http/file_response.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrl>
 
@@ -100,6 +102,10 @@ void StorageService::handle(HttpExchange &exchange, const QString &subPath)
         upload(exchange, subPath.mid(7));
         return;
     }
+    if (subPath.startsWith(QStringLiteral("object/")) && method == "DELETE" && !subPath.mid(7).contains(u'/')) {
+        removeObjects(exchange, subPath.mid(7));
+        return;
+    }
     fail(exchange, 404, QStringLiteral("NotFound"), QStringLiteral("not_found"), QStringLiteral("Route not found"), 404);
 }
 
@@ -178,6 +184,39 @@ void StorageService::download(HttpExchange &exchange, const QString &bucketAndNa
                             "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(fileName)});
         }
     serveFile(exchange, objects().pathOf(*object), object->contentType.toUtf8(), headers);
+}
+
+// DELETE /object/<bucket> {"prefixes": [names]}: removes the named objects
+// the caller owns (any, for the service key) and answers the removed ones;
+// names that are missing or not the caller's are left out of the answer.
+void StorageService::removeObjects(HttpExchange &exchange, const QString &bucketId)
+{
+    const Bucket *target = bucket(bucketId);
+    if (!target)
+        return fail(exchange, 404, QStringLiteral("NoSuchBucket"), QStringLiteral("Bucket not found"),
+                    QStringLiteral("Bucket not found"));
+    const Gateway::Bearer bearer = m_gateway.bearer(exchange);
+    if (bearer.status == Gateway::Bearer::Status::Invalid || bearer.status == Gateway::Bearer::Status::Expired)
+        return fail(exchange, 400, QStringLiteral("InvalidJWT"), QStringLiteral("InvalidJWT"), bearer.reason);
+    const Claims claims = bearer.status == Gateway::Bearer::Status::Valid ? bearer.claims : Claims{};
+    const QJsonValue prefixes = QJsonDocument::fromJson(exchange.body()).object().value(QStringLiteral("prefixes"));
+    if (!prefixes.isArray())
+        return fail(exchange, 400, QStringLiteral("InvalidRequest"), QStringLiteral("Invalid Input"),
+                    QStringLiteral("body must have required property 'prefixes'"));
+    ObjectStore store = objects();
+    QJsonArray removed;
+    for (const QJsonValue &value : prefixes.toArray()) {
+        const QString name = value.toString();
+        if (!isSafeRelativeName(name))
+            continue;
+        const std::optional<StoredObject> object = store.find(target->id, name);
+        if (!object || (!claims.isService() && (!claims.isSignedIn() || object->owner != claims.userId)))
+            continue;
+        store.remove(*object);
+        removed.append(QJsonObject{{QStringLiteral("bucket_id"), target->id}, {QStringLiteral("name"), name},
+                                   {QStringLiteral("id"), object->id}});
+    }
+    exchange.respondJson(200, removed);
 }
 
 } // namespace localbackend

@@ -28,6 +28,7 @@ public:
 private:
     void upload(HttpExchange &exchange, const QString &bucketAndName);
     void download(HttpExchange &exchange, const QString &bucketAndName);
+    void removeObjects(HttpExchange &exchange, const QString &bucketId);
     static void fail(HttpExchange &exchange, int logicalStatus, const QString &code, const QString &error,
                      const QString &message, int httpStatus = 400);
 

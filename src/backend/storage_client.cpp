@@ -4,6 +4,9 @@
 #include "filter_syntax.h"
 #include "supabase_client.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 namespace backend {
@@ -46,6 +49,24 @@ QCoro::Task<QUrl> StorageClient::upload(const QString &bucket, const QString &pa
     if (!reply.isSuccess())
         throw BackendError::fromReply(reply);
     co_return address;
+}
+
+QCoro::Task<QStringList> StorageClient::remove(const QString &bucket, const QStringList &paths)
+{
+    QPointer<SupabaseClient> client = m_client;
+    HttpCall call;
+    call.method = "DELETE";
+    call.url = client->keys().endpoint(QStringLiteral("storage/v1/object/") + objectPath(bucket, QString()));
+    call.headers = { { "Content-Type", "application/json" } };
+    call.body = QJsonDocument(QJsonObject { { QStringLiteral("prefixes"), QJsonArray::fromStringList(paths) } })
+                        .toJson(QJsonDocument::Compact);
+    const HttpReply reply = co_await client->send(call);
+    if (!reply.isSuccess())
+        throw BackendError::fromReply(reply);
+    QStringList removed;
+    for (const QJsonValue &value : QJsonDocument::fromJson(reply.body).array())
+        removed.append(value.toObject().value(QStringLiteral("name")).toString());
+    co_return removed;
 }
 
 } // namespace backend

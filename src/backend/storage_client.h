@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
@@ -30,6 +31,11 @@ public:
     // its error body (storage answers HTTP 400 for most failures).
     QCoro::Task<QUrl> upload(const QString &bucket, const QString &path, const QByteArray &data,
                              const UploadOptions &options = {});
+
+    // Removes objects of a bucket by name; returns the names storage
+    // reports removed (objects that were missing or not the caller's are not
+    // among them).
+    QCoro::Task<QStringList> remove(const QString &bucket, const QStringList &paths);
 
     // The address of an object in a public bucket (not checked to exist).
     QUrl publicUrl(const QString &bucket, const QString &path) const;

@@ -18,9 +18,12 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/push_client.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_browser.h
   ${CMAKE_CURRENT_LIST_DIR}/system_browser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/file_picker.h
+  ${CMAKE_CURRENT_LIST_DIR}/file_picker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/registry_singleton.h)
 qt_target_qml_sources(rudaviz_core QML_FILES
   platform/RouteStackView.qml
   platform/RoutePage.qml
   platform/SnackBarHost.qml
-  platform/DialogHost.qml)
+  platform/DialogHost.qml
+  platform/FilePickerHost.qml)

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -10,6 +12,10 @@
 namespace {
 
 constexpr char kEndOfLink = '\n';
+const QString kPushOption = QStringLiteral("--push");
+const QString kPushActionOption = QStringLiteral("--push-action");
+// Links never use this scheme, so a message that starts with it is a click.
+const QString kPushPrefix = QStringLiteral("push:");
 
 } // namespace
 
@@ -33,10 +39,39 @@ QString AppLinks::linkArgument(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
+        if (argument == kPushOption || argument == kPushActionOption) {
+            ++i; // their values are not links
+            continue;
+        }
         if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
             return argument;
     }
     return {};
+}
+
+AppLinks::PushArgument AppLinks::pushArgument(const QStringList &arguments)
+{
+    PushArgument push;
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments.at(i) == kPushActionOption) {
+            push.actionId = arguments.at(++i);
+        } else if (arguments.at(i) == kPushOption) {
+            push.given = true;
+            const QJsonDocument payload = QJsonDocument::fromJson(arguments.at(++i).toUtf8());
+            push.valid = payload.isObject();
+            push.data = payload.object().toVariantMap();
+        }
+    }
+    if (!push.given && arguments.size() > 1 && arguments.last() == kPushOption)
+        push.given = true; // without a payload: not valid
+    return push;
+}
+
+QString AppLinks::pushMessage(const QVariantMap &data, const QString &actionId)
+{
+    const QJsonObject click { { QStringLiteral("data"), QJsonObject::fromVariantMap(data) },
+                              { QStringLiteral("action"), actionId } };
+    return kPushPrefix + QString::fromUtf8(QJsonDocument(click).toJson(QJsonDocument::Compact));
 }
 
 bool AppLinks::handOff(const QString &link, int timeoutMs)
@@ -128,6 +163,14 @@ void AppLinks::read(QLocalSocket *socket)
     }
     socket->setProperty("done", true);
     socket->disconnectFromServer();
-    if (end <= kMaxLinkBytes)
-        Q_EMIT linkReceived(QString::fromUtf8(received.first(end)));
+    if (end > kMaxLinkBytes)
+        return;
+    const QString message = QString::fromUtf8(received.first(end));
+    if (!message.startsWith(kPushPrefix)) {
+        Q_EMIT linkReceived(message);
+        return;
+    }
+    const QJsonObject click = QJsonDocument::fromJson(message.mid(kPushPrefix.size()).toUtf8()).object();
+    Q_EMIT pushReceived(click.value(QStringLiteral("data")).toObject().toVariantMap(),
+                        click.value(QStringLiteral("action")).toString());
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 class QLocalServer;
 class QLocalSocket;
@@ -27,6 +28,19 @@ public:
     // The link among the command-line arguments (program name first): the
     // first argument that is not an option; empty when there is none.
     static QString linkArgument(const QStringList &arguments);
+    // A push-notification click given on the command line:
+    // `--push '<payload JSON>' [--push-action <id>]`.
+    struct PushArgument
+    {
+        bool given = false;
+        bool valid = false;  // the payload is a JSON object
+        QVariantMap data;
+        QString actionId;
+    };
+    static PushArgument pushArgument(const QStringList &arguments);
+    // The message that hands a click to the running instance.
+    static QString pushMessage(const QVariantMap &data, const QString &actionId);
+
     // Sends the link to a running instance; false when none answers (this
     // process is then the first) or the link could not be sent whole.
     static bool handOff(const QString &link, int timeoutMs = 2000);
@@ -47,6 +61,8 @@ public:
 Q_SIGNALS:
     // A link handed over by a later start, as sent.
     void linkReceived(const QString &link);
+    // A notification click handed over by a later start.
+    void pushReceived(const QVariantMap &data, const QString &actionId);
 
 private:
     void accept();

@@ -29,3 +29,8 @@ void PushClient::reset()
     m_optedIn = true;
     m_appId.clear();
 }
+
+void PushClient::reportClick(const QVariantMap &data, const QString &actionId)
+{
+    Q_EMIT notificationClicked(data, actionId);
+}

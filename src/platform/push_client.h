@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 // The push-notification service. No push service reaches this desktop build,
 // so the client here keeps what it was asked (application id, permission
@@ -24,6 +25,13 @@ public:
     bool permissionRequested() const { return m_permissionRequested; }
     bool optedIn() const { return m_optedIn; }
     void reset();
+
+    // A click on a notification (or one of its action buttons, by id) as the
+    // push service reports it.
+    void reportClick(const QVariantMap &data, const QString &actionId);
+
+Q_SIGNALS:
+    void notificationClicked(const QVariantMap &data, const QString &actionId);
 
 private:
     bool m_initialized = false;
