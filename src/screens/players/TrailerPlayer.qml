@@ -129,66 +129,69 @@ RoutePage {
                         GradientStop { position: 0; color: "transparent" }
                         GradientStop { position: 1; color: "#99000000" }
                     }
-                    Row {
-                        anchors.fill: parent
+                    Text {
+                        id: position
+                        anchors.left: parent.left
                         anchors.leftMargin: 12
-                        anchors.rightMargin: 4
-                        spacing: 8
-                        Text {
-                            id: position
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: trailerState.positionText
-                            color: "white"
-                            font.pixelSize: 13
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: trailerState.positionText
+                        color: "white"
+                        font.pixelSize: 13
+                    }
+                    Slider {
+                        id: progress
+                        anchors.left: position.right
+                        anchors.right: remaining.left
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        anchors.verticalCenter: parent.verticalCenter
+                        from: 0
+                        to: Math.max(1, trailerState.duration)
+                        value: trailerState.currentTime
+                        onMoved: {
+                            trailerState.touch()
+                            if (page.webView)
+                                page.webView.runJavaScript("seekTrailer(" + Math.floor(value) + ")")
                         }
-                        Slider {
-                            id: progress
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: parent.width - position.width - remaining.width - fullScreen.width - 3 * parent.spacing - 8
-                            from: 0
-                            to: Math.max(1, trailerState.duration)
-                            value: trailerState.currentTime
-                            onMoved: {
-                                trailerState.touch()
-                                if (page.webView)
-                                    page.webView.runJavaScript("seekTrailer(" + Math.floor(value) + ")")
-                            }
-                            background: Rectangle {
-                                x: progress.leftPadding
-                                y: progress.topPadding + progress.availableHeight / 2 - height / 2
-                                width: progress.availableWidth
-                                height: 4
+                        background: Rectangle {
+                            x: progress.leftPadding
+                            y: progress.topPadding + progress.availableHeight / 2 - height / 2
+                            width: progress.availableWidth
+                            height: 4
+                            radius: 2
+                            color: "#66FFFFFF"
+                            Rectangle {
+                                width: progress.visualPosition * parent.width
+                                height: parent.height
                                 radius: 2
-                                color: "#66FFFFFF"
-                                Rectangle {
-                                    width: progress.visualPosition * parent.width
-                                    height: parent.height
-                                    radius: 2
-                                    color: Theme.accent
-                                }
-                            }
-                            handle: Rectangle {
-                                x: progress.leftPadding + progress.visualPosition * (progress.availableWidth - width)
-                                y: progress.topPadding + progress.availableHeight / 2 - height / 2
-                                width: 14
-                                height: 14
-                                radius: 7
                                 color: Theme.accent
                             }
                         }
-                        Text {
-                            id: remaining
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: trailerState.remainingText
-                            color: "white"
-                            font.pixelSize: 13
+                        handle: Rectangle {
+                            x: progress.leftPadding + progress.visualPosition * (progress.availableWidth - width)
+                            y: progress.topPadding + progress.availableHeight / 2 - height / 2
+                            width: 14
+                            height: 14
+                            radius: 7
+                            color: Theme.accent
                         }
-                        PlayerIconButton {
-                            id: fullScreen
-                            anchors.verticalCenter: parent.verticalCenter
-                            icon: trailerState.isFullScreen ? "fullscreen-exit" : "fullscreen"
-                            onClicked: { trailerState.touch(); trailerState.toggleFullScreen() }
-                        }
+                    }
+                    Text {
+                        id: remaining
+                        anchors.right: fullScreen.left
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: trailerState.remainingText
+                        color: "white"
+                        font.pixelSize: 13
+                    }
+                    PlayerIconButton {
+                        id: fullScreen
+                        anchors.right: parent.right
+                        anchors.rightMargin: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        icon: trailerState.isFullScreen ? "fullscreen-exit" : "fullscreen"
+                        onClicked: { trailerState.touch(); trailerState.toggleFullScreen() }
                     }
                 }
             }

@@ -1,6 +1,11 @@
 #include "pip_overlay_state.h"
 
 #include "media/media_player.h"
+#include "platform/preference_store.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPipWindow, "rudaviz.players.pip")
 
 PipOverlayState::PipOverlayState(const PipPlacement &placement, QObject *parent)
     : QObject(parent)
@@ -26,6 +31,7 @@ void PipOverlayState::dragBy(qreal dx, qreal dy, qreal areaWidth, qreal areaHeig
     m_placement.position = PipGeometry::moved(m_placement.position, m_placement.size, { dx, dy },
                                               { areaWidth, areaHeight });
     emit placementChanged();
+    store();
 }
 
 void PipOverlayState::beginResize(qreal pointerX)
@@ -41,6 +47,16 @@ void PipOverlayState::resizeTo(qreal pointerX, qreal areaWidth, qreal areaHeight
     m_placement.size = PipGeometry::resized(m_resizeStart->pointerX, pointerX, m_resizeStart->size,
                                             m_placement.position, { areaWidth, areaHeight });
     emit placementChanged();
+    store();
+}
+
+void PipOverlayState::store()
+{
+    if (!m_keys)
+        return;
+    PreferenceStore &preferences = PreferenceStore::instance();
+    if (!savePipPlacement(preferences, *m_keys, m_placement))
+        qCWarning(lcPipWindow).noquote() << "Failed to save PiP state:" << preferences.lastError();
 }
 
 void PipOverlayState::endResize()

@@ -30,6 +30,10 @@ class PipOverlayState : public QObject
 
 public:
     explicit PipOverlayState(const PipPlacement &placement, QObject *parent = nullptr);
+
+    // Every step of a move or a resize is stored under these keys (also
+    // once the player's screen has gone).
+    void storeUnder(PipKeys keys) { m_keys = keys; }
     ~PipOverlayState() override;
 
     PipPlacement placement() const { return m_placement; }
@@ -78,6 +82,7 @@ signals:
 private:
     void hideControls();
     void endAdopted();
+    void store();
 
     struct ResizeStart
     {
@@ -86,6 +91,7 @@ private:
     };
 
     PipPlacement m_placement;
+    std::optional<PipKeys> m_keys;
     std::optional<ResizeStart> m_resizeStart;
     bool m_showControls = false;
     QTimer m_hideControlsTimer;

@@ -418,12 +418,6 @@ PipPlacement PlayerScreenState::placementForNewWindow()
     return loadPipPlacement(PreferenceStore::instance(), pipKeys());
 }
 
-void PlayerScreenState::savePipState(const PipPlacement &placement)
-{
-    if (!savePipPlacement(PreferenceStore::instance(), pipKeys(), placement))
-        qCWarning(lcPip).noquote() << "Failed to save PiP state:" << PreferenceStore::instance().lastError();
-}
-
 void PlayerScreenState::createOverlay()
 {
     removeOverlay(true);
@@ -439,6 +433,7 @@ void PlayerScreenState::createOverlay()
     placement.position = PipGeometry::keptInside(placement.position, placement.size, m_pipLayer->size());
 
     auto *pip = new PipOverlayState(placement);
+    pip->storeUnder(pipKeys());
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/screens/players/PipOverlay.qml")));
     QObject *created = component.createWithInitialProperties({ { QStringLiteral("pip"), QVariant::fromValue(pip) } },
                                                               engine->rootContext());
@@ -455,7 +450,6 @@ void PlayerScreenState::createOverlay()
     item->setParent(m_pipLayer);
     item->setParentItem(m_pipLayer);
     pip->setParent(item);
-    connect(pip, &PipOverlayState::placementChanged, this, [this, pip] { savePipState(pip->placement()); });
     connect(pip, &PipOverlayState::expandRequested, this, &PlayerScreenState::togglePiP);
     connect(pip, &PipOverlayState::closeRequested, this, &PlayerScreenState::togglePiP);
     connect(pip, &PipOverlayState::exitRequested, this, &PlayerScreenState::exitFromPip);

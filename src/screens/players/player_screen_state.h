@@ -181,7 +181,6 @@ protected:
     virtual PipPlacement placementForNewWindow();
     // Whether the window keeps playing once this player's page has gone.
     virtual bool pipOutlivesScreen() const { return false; }
-    void savePipState(const PipPlacement &placement);
 
 private:
     void hideControls();

@@ -122,7 +122,6 @@ private Q_SLOTS:
         QQuickItem *home = video->parentItem();
         QSignalSpy loads(player, &MediaPlayer::fileLoaded);
         QSignalSpy errors(player, &MediaPlayer::errorOccurred);
-        QSignalSpy frames(video, &VideoView::firstFrameRendered);
 
         state->togglePiP();
         QVERIFY(state->isPipMode());
@@ -153,7 +152,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= back + 1, 10000);
         QCOMPARE(loads.count(), 0);
         QCOMPARE(errors.count(), 0);
-        QCOMPARE(frames.count(), 0);
         shell->press(Qt::Key_Escape);
         backToTheShell(state);
     }

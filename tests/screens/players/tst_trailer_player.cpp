@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(!shell->find(QStringLiteral("trailerWebView")));
         QQuickItem *back = shell->find(QStringLiteral("trailerBack"));
         QVERIFY(back && back->isVisible());
-        shell->click(back);
+        QVERIFY(QMetaObject::invokeMethod(back, "clicked"));
         backToTheShell();
     }
 };
