@@ -116,7 +116,7 @@ anchors.fill: parent
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: topBar.bottom
-        visible: episodeState.showEpisodeSelector && !episodeState.showLoadingScreen
+        visible: episodeState.showEpisodeSelector && !episodeState.showLoadingScreen && !episodeState.isPipMode
         screenState: episodeState
     }
 
