@@ -9,6 +9,7 @@
 #include "shell_fixture.h"
 
 #include "controllers/last_watched_controller.h"
+#include "episode_player_state.h"
 #include "media/media_engine.h"
 #include "media/media_player.h"
 #include "media/video_view.h"
@@ -212,6 +213,59 @@ private Q_SLOTS:
         DialogService::instance().clear();
         SnackBarQueue::messenger().clear();
         SnackBarQueue::titled().clear();
+    }
+
+    void exitWithAPageAboveLeavesThatPage()
+    {
+        MoviePlayerState *state = openFilm();
+        QVERIFY(state);
+        state->togglePiP();
+        QPointer<QQuickItem> window = state->pipItem();
+        QVERIFY(Navigator::instance().pushNamed(Routes::About));
+        QTRY_COMPARE(ShellWindow::currentPage(), "AboutScreen.qml");
+        QVERIFY(window && window->isVisible());
+
+        // Not the top page: the page above stays; the window closes and the film waits, paused.
+        state->pipWindow()->exit();
+        QTRY_VERIFY(!window);
+        QCOMPARE(ShellWindow::currentPage(), "AboutScreen.qml");
+        QVERIFY(!state->isPipMode());
+        QTRY_VERIFY(!state->isPlaying());
+        QVERIFY(!KeepAwake::instance().isActive());
+        shell->press(Qt::Key_Escape);
+        QTRY_COMPARE(ShellWindow::currentPage(), "MoviePlayer.qml");
+        shell->press(Qt::Key_Escape);
+        backToTheShell(state);
+    }
+
+    void episodeWindowUsesTheSharedGeometry()
+    {
+        PreferenceStore &store = PreferenceStore::instance();
+        store.setDouble("pip_width", 320);
+        const QVariantList episodes {
+            QVariantMap { { "id", 8101 }, { "title", "Pilot" }, { "episode_number", 1 }, { "video_link", clip(4) } },
+        };
+        EpisodePlayerState *state = openPlayer<EpisodePlayerState>(
+                Routes::EpisodePlayer,
+                { { "series", QVariantMap { { "id", 8100 } } }, { "episodes", episodes },
+                  { "seriesTitle", "Floating Series" }, { "initialIndex", 0 } },
+                QStringLiteral("SerieEpisodePlayer.qml"));
+        QVERIFY(state);
+        MediaPlayer *player = state->player();
+        QSignalSpy loads(player, &MediaPlayer::fileLoaded);
+        state->togglePiP();
+        // Only the width was stored: the other values are the shared defaults.
+        QCOMPARE(state->pipWindow()->placement(), (PipPlacement { { 20, 20 }, { 320, 135 } }));
+        const int at = state->positionSeconds();
+        QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= at + 1, 10000);
+        // A double tap (or "Fullscreen") goes back to the page.
+        state->pipWindow()->expand();
+        QVERIFY(!state->isPipMode());
+        QCOMPARE(state->player(), player);
+        QCOMPARE(loads.count(), 0);
+        shell->press(Qt::Key_Escape);
+        backToTheShell(state);
+        store.remove("pip_width");
     }
 
     void offlineWindowOutlivesItsScreenUntilClosed()
