@@ -18,7 +18,6 @@ RoutePage {
 
     TrailerPlayerState {
         id: trailerState
-        WebChannel.id: "trailer"
         route: page.route
         arguments: page.route && page.route.arguments ? page.route.arguments : ({})
         onPauseRequested: if (page.webView) page.webView.runJavaScript("pauseTrailer()")
@@ -71,7 +70,10 @@ RoutePage {
                 backgroundColor: "black"
                 settings.playbackRequiresUserGesture: false
                 settings.showScrollBars: false
-                webChannel: WebChannel { registeredObjects: [trailerState] }
+                webChannel: WebChannel {
+                    id: channel
+                    Component.onCompleted: channel.registerObjects({ "trailer": trailerState.pageBridge })
+                }
                 Component.onCompleted: loadHtml(trailerState.hostPage, trailerState.hostPageBase)
             }
 

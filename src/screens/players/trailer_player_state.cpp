@@ -39,8 +39,20 @@ QString readResource(const QString &path)
 
 } // namespace
 
+TrailerPageBridge::TrailerPageBridge(TrailerPlayerState *state)
+    : QObject(state)
+    , m_state(state)
+{
+}
+
+void TrailerPageBridge::reportReady() { m_state->reportReady(); }
+void TrailerPageBridge::reportState(int state) { m_state->reportState(state); }
+void TrailerPageBridge::reportTime(double currentTime, double duration) { m_state->reportTime(currentTime, duration); }
+void TrailerPageBridge::reportError(int code) { m_state->reportError(code); }
+
 TrailerPlayerState::TrailerPlayerState(QObject *parent)
     : QObject(parent)
+    , m_bridge(new TrailerPageBridge(this))
 {
     m_hideControlsTimer.setSingleShot(true);
     m_hideControlsTimer.setInterval(3000);

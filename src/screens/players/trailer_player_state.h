@@ -11,6 +11,28 @@
 
 #include <optional>
 
+class TrailerPlayerState;
+
+// What the web page may call: the embedded player's reports, and nothing
+// else of the screen (the page runs the video site's script).
+class TrailerPageBridge : public QObject
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    explicit TrailerPageBridge(TrailerPlayerState *state);
+
+public slots:
+    void reportReady();
+    void reportState(int state);
+    void reportTime(double currentTime, double duration);
+    void reportError(int code);
+
+private:
+    TrailerPlayerState *m_state;
+};
+
 // The trailer player's state: the video id taken once from the trailer's
 // address, the page that hosts the video site's embedded player in the web
 // view, and what that player reports (ready, its state, the current time and
@@ -38,6 +60,8 @@ class TrailerPlayerState : public QObject
     Q_PROPERTY(QString remainingText READ remainingText NOTIFY timeChanged)
     Q_PROPERTY(bool showControls READ showControls NOTIFY showControlsChanged)
     Q_PROPERTY(bool isFullScreen READ isFullScreen NOTIFY isFullScreenChanged)
+    // Registered with the page's web channel as "trailer".
+    Q_PROPERTY(TrailerPageBridge *pageBridge READ pageBridge CONSTANT)
 
 public:
     // The embedded player's states, as its page reports them.
@@ -57,10 +81,11 @@ public:
     bool hasVideoId() const { return m_videoId.has_value(); }
     // The page the web view loads, with hostPageBase as its address: it loads
     // the embedded player's script from the site and reports to this object
-    // through the web channel (as "trailer").
+    // through the web channel (pageBridge, as "trailer").
     QString hostPage() const;
     QUrl hostPageBase() const;
 
+    TrailerPageBridge *pageBridge() const { return m_bridge; }
     bool isReady() const { return m_ready; }
     int playerState() const { return m_playerState; }
     bool isPlaying() const { return m_playerState == Playing; }
@@ -75,10 +100,10 @@ public:
     void setHideControlsDelay(std::chrono::milliseconds delay) { m_hideControlsTimer.setInterval(delay); }
 
     // Reports of the embedded player's page.
-    Q_INVOKABLE void reportReady();
-    Q_INVOKABLE void reportState(int state);
-    Q_INVOKABLE void reportTime(double currentTime, double duration);
-    Q_INVOKABLE void reportError(int code);
+    void reportReady();
+    void reportState(int state);
+    void reportTime(double currentTime, double duration);
+    void reportError(int code);
 
     Q_INVOKABLE void toggleControls();
     // A touch on the player: shows the controls and restarts their timer.
@@ -106,6 +131,7 @@ private:
     void setPlayerState(int state);
     void updateKeepAwake();
 
+    TrailerPageBridge *m_bridge;
     QPointer<RouteEntry> m_route;
     QVariantMap m_arguments;
     std::optional<QString> m_videoId;

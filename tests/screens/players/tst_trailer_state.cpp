@@ -90,6 +90,20 @@ private Q_SLOTS:
         QVERIFY(!page.contains("%WEB_CHANNEL%"));
     }
 
+    void thePageReachesOnlyTheReports()
+    {
+        TrailerPlayerState state;
+        state.setArguments({ { "videoId", "aBc_-123XyZ" } });
+        const QMetaObject *bridge = state.pageBridge()->metaObject();
+        QVERIFY(bridge->indexOfMethod("reportState(int)") >= 0);
+        QVERIFY(bridge->indexOfMethod("reportTime(double,double)") >= 0);
+        for (const char *method : { "closeScreen()", "toggleFullScreen()", "deactivate()" })
+            QCOMPARE(bridge->indexOfMethod(method), -1);
+        QCOMPARE(bridge->propertyCount(), QObject::staticMetaObject.propertyCount());
+        QVERIFY(QMetaObject::invokeMethod(state.pageBridge(), "reportState", Q_ARG(int, 1)));
+        QVERIFY(state.isPlaying());
+    }
+
     void keepAwakeOnlyWhilePlaying()
     {
         TrailerPlayerState state;
