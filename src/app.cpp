@@ -102,6 +102,7 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::MoviePlayer, "screens/players/MoviePlayer.qml");
     define(Routes::EpisodePlayer, "screens/players/SerieEpisodePlayer.qml");
     define(Routes::OfflinePlayer, "screens/players/OfflineVideoPlayer.qml");
+    define(Routes::TrailerPlayer, "screens/players/TrailerPlayer.qml", RouteTransition::SlideEaseOut);
     define(Routes::Settings, "screens/personalize/SettingScreen.qml");
     define(Routes::SupportCenter, "screens/personalize/ContactScreen.qml");
     define(Routes::About, "screens/personalize/AboutScreen.qml");

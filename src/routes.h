@@ -30,6 +30,8 @@ inline const QString MoviePlayer = QStringLiteral("/player/movie");
 inline const QString EpisodePlayer = QStringLiteral("/player/episodes");
 // The offline player; its argument is {"title", "url"} of a downloaded file.
 inline const QString OfflinePlayer = QStringLiteral("/player/offline");
+// The trailer player; its argument is {"videoId" or "url", "title"}.
+inline const QString TrailerPlayer = QStringLiteral("/player/trailer");
 inline const QString Settings = QStringLiteral("/settings");
 inline const QString SupportCenter = QStringLiteral("/support-center");
 inline const QString About = QStringLiteral("/about");
@@ -59,6 +61,7 @@ class RouteNames : public QObject
     Q_PROPERTY(QString moviePlayer MEMBER m_moviePlayer CONSTANT)
     Q_PROPERTY(QString episodePlayer MEMBER m_episodePlayer CONSTANT)
     Q_PROPERTY(QString offlinePlayer MEMBER m_offlinePlayer CONSTANT)
+    Q_PROPERTY(QString trailerPlayer MEMBER m_trailerPlayer CONSTANT)
 public:
     using QObject::QObject;
 
@@ -75,4 +78,5 @@ private:
     const QString m_moviePlayer = Routes::MoviePlayer;
     const QString m_episodePlayer = Routes::EpisodePlayer;
     const QString m_offlinePlayer = Routes::OfflinePlayer;
+    const QString m_trailerPlayer = Routes::TrailerPlayer;
 };

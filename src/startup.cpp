@@ -11,6 +11,7 @@
 #include "platform/env_file.h"
 #include "platform/network_access.h"
 #include "platform/registry.h"
+#include "platform/web_engine.h"
 #include "providers/edge_provider.h"
 #include "screens/auth_screens/splash_screen_state.h"
 #include "screens/deep_link_route.h"
@@ -69,6 +70,8 @@ int runMainApp(int argc, char *argv[])
     // The video view draws through mpv's OpenGL renderer when the scene graph
     // is OpenGL; this must be asked for before the application exists.
     MediaEngine::preferOpenGLSceneGraph();
+    // The trailer player's web view shares the scene graph's OpenGL context.
+    initializeWebEngine();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("rudavizezarizi"));
     QGuiApplication::setApplicationVersion(QStringLiteral(RUDAVIZ_VERSION));

@@ -73,6 +73,7 @@ bool Backend::start(QString *error)
     QByteArray manifest = readResource(QStringLiteral(":/seed/manifest.json"));
     manifest.replace("${BASE_URL}", m_mainOrigin.toUtf8());
     m_site = std::make_unique<SiteService>(m_switches, manifest);
+    m_embedPlayer = std::make_unique<EmbedPlayerService>(m_options.mediaDir);
     m_admin = std::make_unique<AdminService>(*m_gateway, m_switches, m_counter, [this] { m_site->releaseStalled(); });
 
     rewriteOrigins(m_database, m_mainOrigin, m_mediaOrigin);
@@ -90,6 +91,7 @@ QStringList Backend::readyLines() const
             QStringLiteral("MEDIA_URL=") + m_mediaOrigin,
             QStringLiteral("MANIFEST_URL=") + m_mainOrigin + QStringLiteral("/update/manifest.json"),
             QStringLiteral("PROBE_URL=") + m_mainOrigin + QStringLiteral("/probe"),
+            QStringLiteral("TRAILER_EMBED_URL=") + m_mainOrigin + QStringLiteral("/embed-player"),
             QStringLiteral("DEMO_EMAIL=") + m_demoEmail,
             QStringLiteral("READY")};
 }
@@ -113,6 +115,8 @@ void Backend::route(HttpExchange &exchange)
         m_site->manifest(exchange);
     else if (path == QStringLiteral("/probe"))
         m_site->probe(exchange);
+    else if (path.startsWith(QStringLiteral("/embed-player/")))
+        m_embedPlayer->handle(exchange, after("/embed-player/"));
     else
         exchange.respondJson(404, QJsonObject{{QStringLiteral("message"), QStringLiteral("no Route matched with those values")}});
 }

@@ -15,6 +15,7 @@
 #include "media/media_server.h"
 #include "realtime/realtime_server.h"
 #include "rest/rest_service.h"
+#include "site/embed_player_service.h"
 #include "site/site_service.h"
 #include "storage/storage_service.h"
 
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<StorageService> m_storage;
     std::unique_ptr<FunctionsService> m_functions;
     std::unique_ptr<SiteService> m_site;
+    std::unique_ptr<EmbedPlayerService> m_embedPlayer;
     std::unique_ptr<AdminService> m_admin;
     std::unique_ptr<MediaServer> m_mediaServer;
     std::unique_ptr<RealtimeServer> m_realtime;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Generates the demo clips clip01.mp4 ... clip08.mp4 (H.264 + AAC, small,
-# each with its own look and tone) into OUTDIR. Existing clips are kept.
+# each with its own look and tone) and the stand-in embedded player's trailer
+# (trailer.webm: VP8 + Opus, which every web view plays) into OUTDIR.
+# Existing clips are kept.
 # usage: make_clips.sh OUTDIR
 set -euo pipefail
 out="${1:?usage: make_clips.sh OUTDIR}"
@@ -30,3 +32,12 @@ for entry in "${clips[@]}"; do
     -c:a aac -b:a 64k -movflags +faststart "$target.part.mp4"
   mv "$target.part.mp4" "$target"
 done
+
+trailer="$out/trailer.webm"
+if [ ! -s "$trailer" ]; then
+  ffmpeg -hide_banner -loglevel error -y \
+    -f lavfi -i "testsrc=size=640x360:rate=25" -f lavfi -i "sine=frequency=349:sample_rate=48000" \
+    -t 6 -vf "drawtext=text='trailer':fontcolor=white:fontsize=28:x=20:y=20:box=1:boxcolor=black@0.5" \
+    -c:v libvpx -b:v 400k -deadline realtime -cpu-used 8 -c:a libopus -b:a 48k "$trailer.part.webm"
+  mv "$trailer.part.webm" "$trailer"
+fi

@@ -148,6 +148,14 @@ void Navigator::back()
     maybePop();
 }
 
+bool Navigator::popIfCurrent(const RouteEntry *entry)
+{
+    if (!entry || m_stack.size() <= 1 || m_stack.last() != entry)
+        return false;
+    apply(Pop, nullptr);
+    return true;
+}
+
 QStringList Navigator::names() const
 {
     QStringList result;

@@ -68,6 +68,9 @@ public:
     // The "back" of the whole application: a shown titled snack bar is closed
     // first; otherwise the top dialog or page is closed when there is one.
     Q_INVOKABLE void back();
+    // Pops that page when it is the top one, whatever dialog or snack bar
+    // shows above it; false otherwise.
+    bool popIfCurrent(const RouteEntry *entry);
 
     int depth() const { return m_stack.size(); }
     RouteEntry *current() const { return m_stack.isEmpty() ? nullptr : m_stack.last(); }

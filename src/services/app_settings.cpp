@@ -18,6 +18,7 @@ void AppSettings::load(const EnvFile &env)
     take("FORGOT_PASSWORD_URL", forgotPasswordUrl);
     take("TERMS_URL", termsUrl);
     take("PRIVACY_URL", privacyUrl);
+    take("TRAILER_EMBED_URL", trailerEmbedUrl);
     take("GOOGLE_DESKTOP_CLIENT_ID", googleDesktopClientId);
     QString vjNames;
     take("SEARCH_VJ_NAMES", vjNames);

@@ -30,6 +30,9 @@ public:
     // The sign-up screen's terms of use and privacy pages ("TERMS_URL", "PRIVACY_URL").
     QString termsUrl = QStringLiteral("https://rudavizezarizi.com/terms");
     QString privacyUrl = QStringLiteral("https://rudavizezarizi.com/privacy");
+    // The video site's embedded player: its player script ("<address>/iframe_api")
+    // and its player pages ("TRAILER_EMBED_URL").
+    QString trailerEmbedUrl = QStringLiteral("https://www.youtube.com");
     // The identity provider's desktop client id when the environment file
     // names none ("GOOGLE_DESKTOP_CLIENT_ID" there takes precedence).
     QString googleDesktopClientId = QStringLiteral("rudavizezarizi-desktop.apps.googleusercontent.com");

@@ -38,3 +38,30 @@ add_dependencies(players_screens localbackend)
 qt_add_executable(player_demo_runner ${CMAKE_CURRENT_LIST_DIR}/players/player_demo_runner.cpp)
 target_include_directories(player_demo_runner PRIVATE ${PROJECT_SOURCE_DIR}/src/screens/players)
 target_link_libraries(player_demo_runner PRIVATE rudaviz_core rudaviz_coreplugin)
+
+# The trailer player: its address parser and reports without a web view,
+# then the real web view against the local back end's embedded player.
+rudaviz_add_test(players_trailer_state TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_trailer_state.cpp)
+target_include_directories(players_trailer_state PRIVATE ${PROJECT_SOURCE_DIR}/src/screens/players)
+
+rudaviz_add_test(players_trailer TIMEOUT 120
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_trailer_player.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp)
+target_include_directories(players_trailer PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src/screens/players)
+add_dependencies(players_trailer localbackend)
+
+# The picture-in-picture window: its geometry and stored placement alone,
+# then over the players opened by their routes.
+rudaviz_add_test(players_pip_geometry TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_pip_geometry.cpp)
+target_include_directories(players_pip_geometry PRIVATE ${PROJECT_SOURCE_DIR}/src/screens/players)
+
+rudaviz_add_test(players_pip TIMEOUT 180
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_pip_window.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.h
+          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.cpp)
+target_include_directories(players_pip PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../media
+                                               ${PROJECT_SOURCE_DIR}/src/screens/players)
+add_dependencies(players_pip localbackend)

@@ -103,6 +103,7 @@ bool LocalBackend::start(const Options &options)
     m_mediaUrl = QUrl(printed.value(QStringLiteral("MEDIA_URL")));
     m_manifestUrl = QUrl(printed.value(QStringLiteral("MANIFEST_URL")));
     m_probeUrl = QUrl(printed.value(QStringLiteral("PROBE_URL")));
+    m_trailerEmbedUrl = printed.value(QStringLiteral("TRAILER_EMBED_URL"));
     m_demoEmail = printed.value(QStringLiteral("DEMO_EMAIL"));
 
     const QJsonObject keys = readJsonFile(m_dataDir + QStringLiteral("/keys.json"));

@@ -42,6 +42,8 @@ public:
     QString mediaPassword() const;
     QUrl manifestUrl() const;
     QUrl probeUrl() const;
+    // The stand-in embedded player of trailers.
+    QString trailerEmbedUrl() const { return m_trailerEmbedUrl; }
     QString demoEmail() const;
     QString demoPassword() const;
     QString dataDir() const;
@@ -73,6 +75,7 @@ private:
     QUrl m_mediaUrl;
     QUrl m_manifestUrl;
     QUrl m_probeUrl;
+    QString m_trailerEmbedUrl;
     QString m_anonKey;
     QString m_serviceKey;
     QString m_mediaUsername;

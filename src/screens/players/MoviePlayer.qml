@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import RudavizEzArizi
 
@@ -14,9 +15,13 @@ RoutePage {
     MoviePlayerState {
         id: movieState
         route: page.route
+        pipLayer: page.Overlay.overlay
         record: page.route ? page.route.arguments : ({})
     }
-    Component.onCompleted: movieState.start()
+    Component.onCompleted: {
+        movieState.attachVideoView(video)
+        movieState.start()
+    }
 
     Keys.onPressed: (event) => {
         if (movieState.handleKey(event.key, event.isAutoRepeat))
@@ -28,8 +33,8 @@ RoutePage {
     // Stays in the scene under the loading screen: the player opens once it has an output.
     VideoView {
         id: video
-        anchors.fill: parent
-        player: movieState.player
+        objectName: "playerVideo"
+anchors.fill: parent
     }
 
     MouseArea {
@@ -42,7 +47,7 @@ RoutePage {
     PlayerControlsOverlay {
         anchors.fill: parent
         screenState: movieState
-        visible: !movieState.showLoadingScreen
+        visible: !movieState.showLoadingScreen && !movieState.isPipMode
 
         PlayerIconButton { icon: "replay-10"; iconSize: 48; onClicked: movieState.jumpBy(-10) }
         PlayerIconButton {
@@ -58,7 +63,7 @@ RoutePage {
         anchors.right: parent.right
         anchors.top: parent.top
         screenState: movieState
-        visible: movieState.showControls && !movieState.showLoadingScreen
+        visible: movieState.showControls && !movieState.showLoadingScreen && !movieState.isPipMode
         onMoreClicked: options.open()
 
         Text {
@@ -80,6 +85,7 @@ RoutePage {
     PlayerOptionsSheet {
         id: options
         entries: [
+            { label: "Picture in Picture", icon: "pip", action: () => movieState.togglePiP() },
             { label: "Download", icon: "download", action: () => movieState.download() },
             { label: movieState.isFullScreen ? "Exit Full Screen" : "Full Screen",
               icon: movieState.isFullScreen ? "fullscreen-exit" : "fullscreen",

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import RudavizEzArizi
 
@@ -14,9 +15,13 @@ RoutePage {
     OfflinePlayerState {
         id: offlineState
         route: page.route
+        pipLayer: page.Overlay.overlay
         item: page.route ? page.route.arguments : ({})
     }
-    Component.onCompleted: offlineState.start()
+    Component.onCompleted: {
+        offlineState.attachVideoView(video)
+        offlineState.start()
+    }
 
     Keys.onPressed: (event) => {
         if (offlineState.handleKey(event.key, event.isAutoRepeat))
@@ -33,8 +38,9 @@ RoutePage {
         height: width * 9 / 16
 
         VideoView {
-            anchors.fill: parent
-            player: offlineState.player
+            id: video
+            objectName: "playerVideo"
+anchors.fill: parent
         }
         MouseArea {
             anchors.fill: parent
@@ -45,7 +51,7 @@ RoutePage {
         PlayerControlsOverlay {
             anchors.fill: parent
             screenState: offlineState
-            visible: !offlineState.showLoadingScreen
+            visible: !offlineState.showLoadingScreen && !offlineState.isPipMode
 
             PlayerIconButton { icon: "replay-10"; iconSize: 48; onClicked: offlineState.jumpBy(-10) }
             PlayerIconButton {
@@ -62,7 +68,7 @@ RoutePage {
         anchors.right: parent.right
         anchors.top: parent.top
         screenState: offlineState
-        visible: offlineState.showControls && !offlineState.showLoadingScreen
+        visible: offlineState.showControls && !offlineState.showLoadingScreen && !offlineState.isPipMode
         onMoreClicked: options.open()
 
         Text {
@@ -85,6 +91,7 @@ RoutePage {
     PlayerOptionsSheet {
         id: options
         entries: [
+            { label: "Picture in Picture", icon: "pip", action: () => offlineState.togglePiP() },
             { label: offlineState.isFullScreen ? "Exit Full Screen" : "Full Screen",
               icon: offlineState.isFullScreen ? "fullscreen-exit" : "fullscreen",
               action: () => offlineState.toggleFullScreen() },

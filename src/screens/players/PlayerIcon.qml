@@ -24,6 +24,9 @@ Item {
         "exit": { s: "M14 4 H19.5 V20 H14 M10 8 L6 12 L10 16 M6 12 H15" },
         "list": { s: "M8 6 H20 M8 12 H20 M8 18 H20 M4 6 H4.5 M4 12 H4.5 M4 18 H4.5" },
         "close": { s: "M6 6 L18 18 M18 6 L6 18" },
+        "error": { s: "M12 3.5 A8.5 8.5 0 1 0 12.01 3.5 Z M12 7.5 V13" , f: "M11 15.5 H13 V17.5 H11 Z" },
+        "pip": { s: "M3.5 5.5 H20.5 V18.5 H3.5 Z", f: "M12 11 H19 V17 H12 Z" },
+        "drag-handle": { s: "M9 20 L20 9 M14 20 L20 14 M19 19 L20 18" },
         "arrow-up": { s: "M6 15 L12 9 L18 15" },
         "arrow-down": { s: "M6 9 L12 15 L18 9" },
         "broken-image": { s: "M4 4 H20 V20 H4 Z M4 15 L9 10 L13 14 M14 8 L20 14" }

@@ -2,7 +2,7 @@ import QtQuick
 import RudavizEzArizi
 
 // The transparent bar across the top while the controls are shown: back,
-// the title (given as children), full screen and more.
+// the title (given as children), picture in picture, full screen and more.
 Item {
     id: bar
 
@@ -33,6 +33,11 @@ Item {
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
+        PlayerIconButton {
+            objectName: "pipButton"
+            icon: "pip"
+            onClicked: bar.screenState.togglePiP()
+        }
         PlayerIconButton {
             icon: bar.screenState.isFullScreen ? "fullscreen-exit" : "fullscreen"
             onClicked: bar.screenState.toggleFullScreen()

@@ -7,7 +7,8 @@ import RudavizEzArizi
 QtObject {
     id: mode
 
-    required property PlayerScreenState screenState
+    // A player's state: anything with isFullScreen and its change signal.
+    required property QtObject screenState
     property Window window
 
     function apply() {

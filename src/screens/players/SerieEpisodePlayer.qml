@@ -16,9 +16,13 @@ RoutePage {
     EpisodePlayerState {
         id: episodeState
         route: page.route
+        pipLayer: page.Overlay.overlay
         arguments: page.route ? page.route.arguments : ({})
     }
-    Component.onCompleted: episodeState.start()
+    Component.onCompleted: {
+        episodeState.attachVideoView(video)
+        episodeState.start()
+    }
 
     Keys.onPressed: (event) => {
         if (episodeState.handleKey(event.key, event.isAutoRepeat))
@@ -28,8 +32,9 @@ RoutePage {
     PlayerWindowMode { screenState: episodeState; window: page.Window.window }
 
     VideoView {
-        anchors.fill: parent
-        player: episodeState.player
+        id: video
+        objectName: "playerVideo"
+anchors.fill: parent
     }
 
     MouseArea {
@@ -42,7 +47,7 @@ RoutePage {
     PlayerControlsOverlay {
         anchors.fill: parent
         screenState: episodeState
-        visible: !episodeState.showLoadingScreen
+        visible: !episodeState.showLoadingScreen && !episodeState.isPipMode
 
         PlayerIconButton {
             visible: episodeState.hasPrevious
@@ -77,7 +82,7 @@ RoutePage {
         anchors.right: parent.right
         anchors.top: parent.top
         screenState: episodeState
-        visible: episodeState.showControls && !episodeState.showLoadingScreen
+        visible: episodeState.showControls && !episodeState.showLoadingScreen && !episodeState.isPipMode
         onMoreClicked: options.open()
 
         MouseArea {
@@ -111,7 +116,7 @@ RoutePage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: topBar.bottom
-        visible: episodeState.showEpisodeSelector && !episodeState.showLoadingScreen
+        visible: episodeState.showEpisodeSelector && !episodeState.showLoadingScreen && !episodeState.isPipMode
         screenState: episodeState
     }
 
@@ -129,6 +134,7 @@ RoutePage {
                 list.push({ label: "Previous Episode", icon: "skip-previous", action: () => episodeState.previousEpisode() })
             if (episodeState.hasNext)
                 list.push({ label: "Next Episode", icon: "skip-next", action: () => episodeState.nextEpisode() })
+            list.push({ label: "Picture in Picture", icon: "pip", action: () => episodeState.togglePiP() })
             list.push({ label: episodeState.isFullScreen ? "Exit Full Screen" : "Full Screen",
                         icon: episodeState.isFullScreen ? "fullscreen-exit" : "fullscreen",
                         action: () => episodeState.toggleFullScreen() })

@@ -1,6 +1,7 @@
 #include "movie_player_state.h"
 
 #include "platform/dialog_service.h"
+#include "platform/preference_store.h"
 #include "platform/system_browser.h"
 #include "playback_rules.h"
 #include "services/download_video.h"
@@ -74,9 +75,15 @@ QString MoviePlayerState::videoAddress() const
     return m_record.value(QStringLiteral("video_url")).toString();
 }
 
+PipPlacement MoviePlayerState::placementForNewWindow()
+{
+    return m_savedPip.value_or(defaultPipPlacement(PipKeys::Film));
+}
+
 QCoro::Task<> MoviePlayerState::initializePlayer()
 {
     QPointer<MoviePlayerState> self(this);
+    m_savedPip = loadPipPlacement(PreferenceStore::instance(), PipKeys::Film);
     try {
         co_await openFilm();
     } catch (const std::exception &failure) {

@@ -34,12 +34,17 @@ protected:
     QCoro::Task<> initializePlayer() override;
     void savePositionOnExit() override;
     void savePeriodically() override;
+    PipKeys pipKeys() const override { return PipKeys::Film; }
+    // The geometry read when the film opened (or the default), for every
+    // window of this visit.
+    PipPlacement placementForNewWindow() override;
 
 private:
     QCoro::Task<> openVideoSite(QString address);
     QCoro::Task<> openFilm();
 
     QVariantMap m_record;
+    std::optional<PipPlacement> m_savedPip;
 };
 
 // Whether an address is on the video site (its main or short-link domain).

@@ -27,6 +27,8 @@ protected:
     QCoro::Task<> initializePlayer() override;
     void savePositionOnExit() override { }
     void savePeriodically() override { }
+    // Leaving while the window floats leaves it playing.
+    bool pipOutlivesScreen() const override { return true; }
 
 private:
     QVariantMap m_item;

@@ -3,6 +3,8 @@
 #include "media/media_engine.h"
 #include "media/media_player.h"
 #include "open_waiter.h"
+#include "pip_overlay_state.h"
+#include "platform/preference_store.h"
 #include "platform/dialog_request.h"
 #include "platform/detached_task.h"
 #include "platform/dialog_service.h"
@@ -15,9 +17,15 @@
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
 
 #include <cmath>
 
+
+Q_LOGGING_CATEGORY(lcPip, "rudaviz.players.pip")
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -125,6 +133,7 @@ void PlayerScreenState::createPlayer()
         updateKeepAwake();
         emit playingChanged();
     });
+    showPlayerInView();
     emit playerChanged();
 }
 
@@ -137,6 +146,7 @@ void PlayerScreenState::releasePlayer()
     player->release();
     player->deleteLater();
     m_keepAwake.reset();
+    showPlayerInView();
     emit playerChanged();
     emit playingChanged();
 }
@@ -343,9 +353,143 @@ void PlayerScreenState::dispose()
         savePositionOnExit();
     m_disposed = true;
     m_positionSaveTimer.stop();
+    if (m_pipWindow && pipOutlivesScreen() && !m_exitingFromPip && m_player) {
+        // The window goes on playing over whatever screen is now on top; it
+        // ends the player when it is closed.
+        MediaPlayer *player = m_player;
+        m_player = nullptr;
+        disconnect(player, nullptr, this, nullptr);
+        m_pipWindow->adoptPlayer(player);
+        m_pipItem = nullptr;
+        m_pipWindow = nullptr;
+        m_keepAwake.reset();
+    }
     releasePlayer();
+    removeOverlay(false);
     m_hideControlsTimer.stop();
     if (m_resumeQuestion && !m_resumeQuestion->isClosed())
         m_resumeQuestion->close();
     m_keepAwake.reset();
+}
+
+void PlayerScreenState::attachVideoView(VideoView *view)
+{
+    m_videoView = view;
+    m_videoHome = view ? view->parentItem() : nullptr;
+    m_videoOwner = view ? view->parent() : nullptr;
+    showPlayerInView();
+}
+
+void PlayerScreenState::showPlayerInView()
+{
+    if (m_videoView)
+        m_videoView->setPlayer(m_player);
+}
+
+void PlayerScreenState::setPipLayer(QQuickItem *layer)
+{
+    if (m_pipLayer == layer)
+        return;
+    m_pipLayer = layer;
+    emit pipLayerChanged();
+}
+
+void PlayerScreenState::togglePiP()
+{
+    if (m_disposed)
+        return;
+    if (m_isPipMode) {
+        removeOverlay(true);
+        m_isPipMode = false;
+        emit isPipModeChanged();
+        return;
+    }
+    if (!m_player || !m_videoView || !m_pipLayer)
+        return;
+    createOverlay();
+    if (!m_pipItem)
+        return;
+    m_isPipMode = true;
+    emit isPipModeChanged();
+}
+
+PipPlacement PlayerScreenState::placementForNewWindow()
+{
+    return loadPipPlacement(PreferenceStore::instance(), pipKeys());
+}
+
+void PlayerScreenState::createOverlay()
+{
+    removeOverlay(true);
+    QQmlEngine *engine = qmlEngine(m_pipLayer);
+    if (!engine)
+        engine = qmlEngine(m_videoView);
+    if (!engine) {
+        qCWarning(lcPip) << "no QML engine for the picture-in-picture window";
+        return;
+    }
+    PipPlacement placement = placementForNewWindow();
+    // A position stored in a larger window is brought inside this one.
+    placement.position = PipGeometry::keptInside(placement.position, placement.size, m_pipLayer->size());
+
+    auto *pip = new PipOverlayState(placement);
+    pip->storeUnder(pipKeys());
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/screens/players/PipOverlay.qml")));
+    QObject *created = component.createWithInitialProperties({ { QStringLiteral("pip"), QVariant::fromValue(pip) } },
+                                                              engine->rootContext());
+    auto *item = qobject_cast<QQuickItem *>(created);
+    if (!item) {
+        qCWarning(lcPip) << "the picture-in-picture window cannot be built:" << component.errors();
+        delete created;
+        delete pip;
+        return;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    // The window belongs to the overlay, not to the page: the offline
+    // player's may stay when its page goes.
+    item->setParent(m_pipLayer);
+    item->setParentItem(m_pipLayer);
+    pip->setParent(item);
+    connect(pip, &PipOverlayState::expandRequested, this, &PlayerScreenState::togglePiP);
+    connect(pip, &PipOverlayState::closeRequested, this, &PlayerScreenState::togglePiP);
+    connect(pip, &PipOverlayState::exitRequested, this, &PlayerScreenState::exitFromPip);
+    connect(pip, &PipOverlayState::finished, item, &QObject::deleteLater);
+
+    auto *slot = item->property("videoSlot").value<QQuickItem *>();
+    m_videoView->setParent(item);
+    m_videoView->setParentItem(slot ? slot : item);
+    m_pipItem = item;
+    m_pipWindow = pip;
+}
+
+void PlayerScreenState::removeOverlay(bool returnVideo)
+{
+    if (!m_pipItem)
+        return;
+    QQuickItem *item = m_pipItem;
+    m_pipItem = nullptr;
+    m_pipWindow = nullptr;
+    if (returnVideo && m_videoView && m_videoHome) {
+        m_videoView->setParent(m_videoOwner ? m_videoOwner.get() : m_videoHome.get());
+        m_videoView->setParentItem(m_videoHome);
+    }
+    item->setVisible(false);
+    item->deleteLater();
+}
+
+void PlayerScreenState::exitFromPip()
+{
+    if (m_resumeQuestion && !m_resumeQuestion->isClosed())
+        m_resumeQuestion->close();
+    emit closeRequested();
+    m_exitingFromPip = true;
+    if (m_route && Navigator::instance().popIfCurrent(m_route))
+        return;
+    m_exitingFromPip = false;
+    // Another page lies above this player's: the window closes and the
+    // video waits, paused, on the player's page.
+    if (m_isPipMode)
+        togglePiP();
+    if (m_player)
+        m_player->pause();
 }

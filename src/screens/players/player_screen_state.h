@@ -1,11 +1,14 @@
 #pragma once
 
 #include "media/media_player.h"
+#include "media/video_view.h"
+#include "pip_overlay_state.h"
 #include "platform/keep_awake.h"
 #include "platform/route_entry.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -17,10 +20,14 @@
 
 #include "platform/dialog_request.h"
 
+
+
 // The frame the player screens share: the media player (created by the
 // opening sequence, released on leaving), the controls that fade in and hide
 // 5 s after the last action, full screen, Escape, "Refresh Credentials", the
-// display kept awake while the video plays, and closing its own page. The
+// display kept awake while the video plays, closing its own page, and the
+// picture-in-picture window, into which the page's one video view moves (the
+// player's stream stays open; only the view changes place). The
 // screens' QML binds to these properties and forwards taps and keys; the
 // opening and the saving rules are the subclasses'.
 class PlayerScreenState : public QObject
@@ -43,6 +50,9 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(QString positionText READ positionText NOTIFY positionChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY durationChanged)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
+    Q_PROPERTY(bool isPipMode READ isPipMode NOTIFY isPipModeChanged)
+    // Where the picture-in-picture window floats: the window's overlay.
+    Q_PROPERTY(QQuickItem *pipLayer READ pipLayer WRITE setPipLayer NOTIFY pipLayerChanged)
 
 public:
     // The delays of the players; tests shorten them.
@@ -71,6 +81,12 @@ public:
     virtual QString loadingText() const;
     bool showControls() const { return m_showControls; }
     bool isFullScreen() const { return m_isFullScreen; }
+    bool isPipMode() const { return m_isPipMode; }
+    QQuickItem *pipLayer() const { return m_pipLayer; }
+    void setPipLayer(QQuickItem *layer);
+    // The floating window and its item while it is shown.
+    PipOverlayState *pipWindow() const { return m_pipWindow; }
+    QQuickItem *pipItem() const { return m_pipItem; }
     bool isPlaying() const;
     int positionSeconds() const { return m_positionSeconds; }
     int durationSeconds() const { return m_durationSeconds; }
@@ -91,6 +107,10 @@ public:
 
     // Starts the opening sequence; once.
     Q_INVOKABLE void start();
+    // The page's one video view: it shows this state's player, and moves
+    // into the picture-in-picture window and back.
+    Q_INVOKABLE void attachVideoView(VideoView *view);
+    Q_INVOKABLE void togglePiP();
 
     Q_INVOKABLE void toggleControls();
     // The pointer entered the player's area.
@@ -117,6 +137,8 @@ signals:
     void positionChanged();
     void durationChanged();
     void titleChanged();
+    void isPipModeChanged();
+    void pipLayerChanged();
     // The page is to close (also when no route is set, as in tests).
     void closeRequested();
     // The resume question was answered (true: the player seeks there).
@@ -153,16 +175,35 @@ protected:
     // A task that nobody awaits; an escaping failure is only logged.
     void runDetached(QCoro::Task<> task, const QString &name);
 
+    // The stored picture-in-picture geometry this player uses.
+    virtual PipKeys pipKeys() const { return PipKeys::Shared; }
+    // The geometry of a window about to open (the shared set is read anew each time).
+    virtual PipPlacement placementForNewWindow();
+    // Whether the window keeps playing once this player's page has gone.
+    virtual bool pipOutlivesScreen() const { return false; }
+
 private:
     void hideControls();
     void onPlayerPosition();
     void onPlayerDuration();
     void updateKeepAwake();
+    void showPlayerInView();
+    void createOverlay();
+    // returnVideo: the view goes back to the page (false while the page goes).
+    void removeOverlay(bool returnVideo);
+    // The window's "Exit": this player's own page closes, and nothing else.
+    void exitFromPip();
 
     Timings m_timings;
     QPointer<MediaPlayer> m_player;
     QPointer<RouteEntry> m_route;
     QPointer<DialogRequest> m_resumeQuestion;
+    QPointer<VideoView> m_videoView;
+    QPointer<QQuickItem> m_videoHome;
+    QPointer<QObject> m_videoOwner;
+    QPointer<QQuickItem> m_pipLayer;
+    QPointer<QQuickItem> m_pipItem;
+    QPointer<PipOverlayState> m_pipWindow;
     QTimer m_hideControlsTimer;
     QTimer m_positionSaveTimer;
     std::optional<KeepAwake::Request> m_keepAwake;
@@ -174,6 +215,8 @@ private:
     bool m_isLoadingCredentials = false;
     bool m_showControls = false;
     bool m_isFullScreen = false;
+    bool m_isPipMode = false;
+    bool m_exitingFromPip = false;
 };
 
 // After a wait: the screen went (destroyed, or its leaving has begun).

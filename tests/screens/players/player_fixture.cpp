@@ -35,6 +35,8 @@ bool PlayerRig::start()
     const QString file = testsupport::testDataDir() + QStringLiteral("/kv.sqlite");
     QFile::remove(file);
     m_store = std::make_unique<KeyValueStore>(file);
+    if (!m_preferences.open())
+        return false;
     if (!m_store->open())
         return false;
     m_lastWatched = Registry::global().put<LastWatchedController>(

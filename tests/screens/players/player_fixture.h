@@ -15,6 +15,7 @@
 #include "platform/navigator.h"
 #include "platform/system_browser.h"
 #include "platform/key_value_store.h"
+#include "platform/preference_store.h"
 #include "player_screen_state.h"
 
 #include <QQuickWindow>
@@ -57,6 +58,8 @@ private:
     testsupport::Installed<Navigator> m_navigator { m_dialogs };
     testsupport::Installed<KeepAwake> m_keepAwake;
     testsupport::Installed<SystemBrowser> m_browser;
+    // The film player reads its picture-in-picture geometry when it opens.
+    testsupport::Installed<PreferenceStore> m_preferences;
     cataloguetest::CatalogueBackend m_backend;
     std::unique_ptr<KeyValueStore> m_store;
     ManualClock m_clock;
