@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 import QtQuick.Controls
 
 // The app bar's actions: the gallery copy, clearing and "Select All" while
@@ -51,6 +52,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         checked: row.screenState.allSelected
         text: "Select All"
+        palette.windowText: "white"
         onToggled: {
             row.screenState.toggleSelectionMode(checked)
             checked = Qt.binding(() => row.screenState.allSelected)

@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 import QtQuick.Controls
 
 // The sheet a long press on a job opens: asks before deleting it.

@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 
 // The card of a section without jobs: its icon in an accent-gradient box
 // above a centred line.

@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 import QtQuick.Controls
 
 // The menu of one job: the entries its status offers, each an icon and a

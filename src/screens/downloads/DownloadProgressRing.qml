@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 import QtQuick.Shapes
 
 // A job's progress as an arc on a faint track, the whole percent inside. The

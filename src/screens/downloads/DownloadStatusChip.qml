@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 
 // A job's status in its colour, on a 10 % tint with a 30 % border.
 Rectangle {

@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 import QtQuick.Controls
 
 // One job of the downloads screen: artwork, titles, status, details and, for
@@ -79,7 +80,7 @@ Rectangle {
         x: item.gap
         y: item.gap
         width: item.artworkWidth
-        height: Math.round(item.artworkWidth * 1.4)
+        height: Math.round(item.artworkWidth * 0.8)
         radius: 10
         color: "#303030"
         clip: true
@@ -288,6 +289,7 @@ Rectangle {
         spacing: 2
         CheckBox {
             objectName: "selectBox"
+            palette.windowText: "white"
             checked: item.selected
             // Shown in selection mode only; its place stays, and a tap on
             // it there starts selection mode.

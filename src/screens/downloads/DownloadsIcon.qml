@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 
 // The icons of the downloads screen, drawn from vector outlines on a 24 px
 // grid in any colour and size: "s" is stroked, "f" filled (even-odd).

@@ -16,6 +16,7 @@
 
 #include "app.h"
 #include "backend/supabase_client.h"
+#include "platform/detached_task.h"
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
@@ -23,6 +24,7 @@
 #include "providers/edge_provider.h"
 #include "routes.h"
 #include "services/download_video.h"
+#include "services/gallery_saver_service.h"
 #include "utils/constants.h"
 
 #include <QDir>
@@ -175,6 +177,8 @@ private Q_SLOTS:
 
     void init()
     {
+        // The screen's views bind without a warning.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/screens/(downloads|personalize/Download)")));
         Constants::clearCachedCredentials();
         DialogService::instance().clear();
         SnackBarQueue::titled().clear();
@@ -455,6 +459,114 @@ private Q_SLOTS:
         QVERIFY(!state.isSelectionMode());
         QCOMPARE(state.selectedCount(), 0);
         QCOMPARE(currentRoute(), QString());
+    }
+
+    void deletingTheSelection_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one") << 1 << "Are you sure you want to delete 1 selected download?" << "Deleted 1 selected download";
+        QTest::newRow("two") << 2 << "Are you sure you want to delete 2 selected downloads?" << "Deleted 2 selected downloads";
+    }
+
+    void deletingTheSelection()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, question);
+        QFETCH(QString, told);
+        controller();
+        DownloadScreenState state;
+        state.setController(m_rig->controller);
+        state.start();
+        QStringList ids;
+        QStringList files;
+        for (int i = 0; i < 3; ++i) {
+            ids.append(startFilm(QStringLiteral("Film %1").arg(i), QStringLiteral("tiny.mp4")));
+            QVERIFY(completes(ids.last()));
+            files.append(fileOf(ids.last()));
+        }
+        for (int i = 0; i < count; ++i)
+            state.toggleTaskSelection(ids.at(i));
+        state.showDeleteSelectedDialog();
+        QCOMPARE(topDialogTitle(), QStringLiteral("Delete Selected Downloads"));
+        QCOMPARE(DialogService::instance().top()->message(), question);
+        QVERIFY(pressDialogButton(QStringLiteral("Delete")));
+        QCOMPARE(state.highlightedButton(), QStringLiteral("delete-selected"));
+        QVERIFY(waitUntil([&] { return snackBarSays(told); }, 5000));
+        QVERIFY(waitUntil([] { return DialogService::instance().top() == nullptr; }, 2000));
+        QCOMPARE(state.highlightedButton(), QString());
+        QVERIFY(!state.isSelectionMode());
+        QCOMPARE(state.all()->count(), 3 - count);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QFile::exists(files.at(i)), i >= count);
+    }
+
+    // Only what applies is offered: with nothing finished, only the ongoing
+    // downloads can be cleared, and clearing them stops their transfers.
+    void clearingOffersOnlyWhatApplies()
+    {
+        controller();
+        DownloadScreenState state;
+        state.setController(m_rig->controller);
+        state.start();
+        QVERIFY(m_backend.setMediaThrottle(64 * 1024));
+        const QString id = startFilm(QStringLiteral("Slow"), QStringLiteral("film.mp4"));
+        QVERIFY(waitUntil([&] { return statusOf(id) == DownloadJobStatus::running; }, 10000));
+        const DownloadJob job = *m_rig->downloader->record(id);
+
+        state.showClearAllDialog();
+        QCOMPARE(topDialogTitle(), QStringLiteral("Clear Downloads"));
+        QStringList labels;
+        for (const DialogButton &button : DialogService::instance().top()->buttons())
+            labels.append(button.label);
+        QCOMPARE(labels, (QStringList { "Clear Ongoing Downloads", "Cancel" }));
+        QVERIFY(pressDialogButton(QStringLiteral("Clear Ongoing Downloads")));
+        QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("Cleared ongoing downloads")); }, 10000));
+        QCOMPARE(state.all()->count(), 0);
+        QCOMPARE(m_rig->downloader->runningTransfers(), 0);
+        QVERIFY(!QFile::exists(BackgroundDownloader::partialPath(job)));
+    }
+
+    void saveAllWithNothingFinished()
+    {
+        controller();
+        DownloadScreenState state;
+        state.setController(m_rig->controller);
+        state.start();
+        state.showSaveAllToGalleryDialog();
+        QCOMPARE(topDialogTitle(), QStringLiteral("Save All to Gallery"));
+        QCOMPARE(DialogService::instance().top()->lead(), QStringLiteral("No completed downloads to save"));
+        QVERIFY(pressDialogButton(QStringLiteral("Save All")));
+        QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("There are no completed downloads to save to gallery")); }, 5000));
+        QVERIFY(waitUntil([] { return DialogService::instance().top() == nullptr; }, 2000));
+    }
+
+    // A batch of three where one file has gone: two copies, one failure,
+    // the blocking indicator gone at the end and the selection emptied.
+    void aBatchCopyCountsItsFailures()
+    {
+        controller();
+        DownloadScreenState state;
+        state.setController(m_rig->controller);
+        state.start();
+        QStringList ids;
+        for (const char *title : { "Alpha", "Bravo", "Charlie" }) {
+            ids.append(startFilm(QLatin1String(title), QStringLiteral("tiny.mp4")));
+            QVERIFY(completes(ids.last()));
+        }
+        QVERIFY(QFile::remove(fileOf(ids.at(1))));
+        state.toggleSelectionMode(true);
+        startDetached(state.saveSelected(), QStringLiteral("test: save selected"));
+        QVERIFY(waitUntil([] { return topDialogTitle() == QStringLiteral("Save to Gallery"); }, 2000));
+        QCOMPARE(DialogService::instance().top()->message(), QStringLiteral("Save 3 completed downloads to gallery?"));
+        QVERIFY(pressDialogButton(QStringLiteral("Save")));
+        QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("Saved 2 items to gallery (1 failed)")); }, 10000));
+        QVERIFY(snackBarSays(QStringLiteral("File Not Found")));
+        QVERIFY(!state.isSaving());
+        QVERIFY(!state.isSelectionMode());
+        QVERIFY(QFile::exists(GallerySaverService::galleryFolder() + QStringLiteral("/Alpha.mp4")));
+        QVERIFY(QFile::exists(GallerySaverService::galleryFolder() + QStringLiteral("/Charlie.mp4")));
     }
 
     // Both sections at a desktop and a phone width, with a transfer running,
