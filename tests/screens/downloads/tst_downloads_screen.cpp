@@ -75,6 +75,20 @@ QString topDialogTitle()
     return top ? top->title() : QString();
 }
 
+// An item by name among the visual descendants of `root` (delegates are not
+// QObject children of their view).
+QQuickItem *itemIn(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = itemIn(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 QString currentRoute()
 {
     const RouteEntry *entry = Navigator::instance().current();
@@ -95,12 +109,13 @@ private:
     std::unique_ptr<ControllerRig> m_rig;
     int m_round = 0;
 
-    DownloadController &controller()
+    DownloadController &controller(int maxParallel = 4)
     {
         Registry::global().remove<DownloadController>();
         m_rig.reset();
         m_rig = std::make_unique<ControllerRig>(m_network.get(),
-                                                testsupport::testDataDir() + QStringLiteral("/r%1").arg(++m_round));
+                                                testsupport::testDataDir() + QStringLiteral("/r%1").arg(++m_round),
+                                                maxParallel);
         ControllerRig *rig = m_rig.get();
         DownloadController *made = Registry::global().put<DownloadController>([rig] {
             DownloadController::Dependencies dependencies;
@@ -461,6 +476,41 @@ private Q_SLOTS:
         QCOMPARE(currentRoute(), QString());
     }
 
+    // The menu offers what the status allows; the queue can be reordered
+    // only while another job waits too.
+    void theMenuFollowsTheStatus()
+    {
+        controller(1);
+        DownloadScreenState state;
+        state.setController(m_rig->controller);
+        state.start();
+        const QString done = startFilm(QStringLiteral("Done"), QStringLiteral("tiny.mp4"));
+        QVERIFY(completes(done));
+        QVERIFY(m_backend.setMediaThrottle(32 * 1024));
+        const QString running = startFilm(QStringLiteral("Running"), QStringLiteral("film.mp4"));
+        QVERIFY(waitUntil([&] { return statusOf(running) == DownloadJobStatus::running; }, 10000));
+        const QString first = startFilm(QStringLiteral("First"), QStringLiteral("film.mp4"));
+        const auto actions = [&state](const QString &id) {
+            QStringList names;
+            for (const QVariant &entry : state.menuEntries(id))
+                names.append(entry.toMap().value("action").toString());
+            return names;
+        };
+        QCOMPARE(actions(done), (QStringList { "delete", "play", "gallery" }));
+        QCOMPARE(actions(running), (QStringList { "delete", "cancel" }));
+        QCOMPARE(actions(first), (QStringList { "delete", "cancel" }));
+        const QString second = startFilm(QStringLiteral("Second"), QStringLiteral("film.mp4"));
+        QCOMPARE(actions(first), (QStringList { "delete", "cancel", "top", "bottom" }));
+
+        state.chooseMenuEntry(second, QStringLiteral("top"));
+        QVERIFY(waitUntil([&] { return m_rig->controller->tasks().first().taskId == second; }, 2000));
+        QCOMPARE(state.ongoing()->taskIdAt(0), second);
+        // The menu's Cancel is itself the confirmation.
+        state.chooseMenuEntry(running, QStringLiteral("cancel"));
+        QVERIFY(waitUntil([&] { return statusOf(running) == DownloadJobStatus::canceled; }, 5000));
+        QCOMPARE(DialogService::instance().top(), nullptr);
+    }
+
     void deletingTheSelection_data()
     {
         QTest::addColumn<int>("count");
@@ -615,7 +665,7 @@ private Q_SLOTS:
         QTest::qWait(1000); // the ring's animation
         QVERIFY(m_shell->waitForFrame());
         // Every item fits the window.
-        QQuickItem *item = m_shell->find(QStringLiteral("downloadItem_") + running);
+        QQuickItem *item = itemIn(page, QStringLiteral("downloadItem_") + running);
         QVERIFY(item);
         const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         QVERIFY(box.left() >= 0 && box.right() <= width);
@@ -669,6 +719,15 @@ private Q_SLOTS:
         sendKey(Qt::Key_Escape, true);
         QCOMPARE(currentRoute(), Routes::Downloads);
 
+        // The delete sheet's Delete: highlighted at once, acted on 100 ms later.
+        state->confirmDeleteFromSheet(ids.at(1), QJSValue());
+        QCOMPARE(state->highlightedButton(), QStringLiteral("confirm-delete"));
+        QVERIFY(waitUntil([&] { return state->taskCount() == 1; }, 5000));
+        QVERIFY(!m_rig->downloader->record(ids.at(1)));
+        QCOMPARE(state->highlightedButton(), QString());
+        QCOMPARE(state->currentFocusIndex(), 0);
+        QVERIFY(!m_rig->downloader->record(ids.at(1)));
+        page->forceActiveFocus();
         sendKey(Qt::Key_Return);
         QCOMPARE(currentRoute(), Routes::OfflinePlayer);
         QCOMPARE(Navigator::instance().current()->arguments().toMap().value("title").toString(),
