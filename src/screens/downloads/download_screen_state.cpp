@@ -10,7 +10,6 @@
 #include "utils/feedback.h"
 #include "utils/keyboard_navigation_helper.h"
 
-#include <QJSEngine>
 #include <QTimer>
 
 #include <algorithm>

@@ -713,6 +713,9 @@ private Q_SLOTS:
         QCOMPARE(state->currentFocusIndex(), 0);
 
         state->toggleSelectionMode(true);
+        sendKey(Qt::Key_Return); // in selection mode Enter ticks, it opens nothing
+        QCOMPARE(state->selectedCount(), 1);
+        QCOMPARE(currentRoute(), Routes::Downloads);
         sendKey(Qt::Key_Escape);
         QVERIFY(!state->isSelectionMode());
         sendKey(Qt::Key_Escape, true);
