@@ -5,6 +5,7 @@ import RudavizEzArizi
 // of the shell's Downloads tab, on a page with a back arrow.
 RoutePage {
     id: page
+    objectName: "downloadsPage"
 
     Keys.onPressed: (event) => {
         // A held key acts once: its repeats stop here.
@@ -17,14 +18,9 @@ RoutePage {
     }
     Component.onCompleted: Qt.callLater(() => page.forceActiveFocus())
 
-    PersonalPageBar {
-        id: bar
-        anchors.left: parent.left
-        anchors.right: parent.right
-        title: "Downloads"
-    }
     DownloadScreen {
         anchors.fill: parent
-        anchors.topMargin: bar.height
+        showBack: true
+        focus: true
     }
 }
