@@ -239,8 +239,9 @@ private Q_SLOTS:
         QCOMPARE(search()->contentType(), QStringLiteral("all"));
 
         QElapsedTimer typed;
-        type(QStringLiteral("lo"));
+        type(QStringLiteral("l"));
         typed.start();
+        type(QStringLiteral("o"));
         QVERIFY(state->showSuggestions());
         QTRY_VERIFY_WITH_TIMEOUT(!search()->suggestions().isEmpty(), 5000);
         QTRY_VERIFY(shell->find(QStringLiteral("searchSuggestions"))->isVisible());

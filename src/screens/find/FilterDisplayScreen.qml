@@ -38,7 +38,7 @@ RoutePage {
             anchors.verticalCenter: parent.verticalCenter
             focusPolicy: Qt.NoFocus
             contentItem: AppIcon { name: "search"; color: "white"; size: 24 }
-            onClicked: FilterDisplayScreenState.openSearch()
+            onClicked: logic.openSearch()
         }
     }
 
@@ -122,6 +122,8 @@ RoutePage {
             anchors.bottom: parent.bottom
             visible: !(logic.results.length === 0 && logic.isLoading)
             items: logic.results
+            columns: logic.columnsFor(Window.width)
+            onTileChosen: (row) => logic.openResult(row)
         }
     }
 }

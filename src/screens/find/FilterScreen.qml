@@ -7,7 +7,7 @@ import RudavizEzArizi
 Rectangle {
     id: screen
 
-    readonly property int columns: FilterScreenState.columnsFor(Window.width)
+    readonly property int columns: logic.columnsFor(Window.width)
 
     color: "#121212"
     onVisibleChanged: if (visible) navigation.takeFocus()

@@ -4,16 +4,18 @@ import RudavizEzArizi
 // The filter results' poster grid: each tile with its VJ's name; a film opens
 // its details, a season its series'.
 Item {
-    id: content
+    id: tabContent
 
     property var items: []
-    readonly property int columns: FilterDisplayScreenState.columnsFor(Window.width)
+    property int columns: 3
     property alias grid: grid
+
+    signal tileChosen(var row)
 
     Text {
         objectName: "noContent"
         anchors.centerIn: parent
-        visible: content.items.length === 0
+        visible: tabContent.items.length === 0
         text: "No content yet"
         color: "#61FFFFFF"
         font.pixelSize: 16
@@ -25,11 +27,11 @@ Item {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 6
-        visible: content.items.length > 0
+        visible: tabContent.items.length > 0
         clip: true
         keyNavigationEnabled: false
-        model: content.items
-        cellWidth: width / content.columns
+        model: tabContent.items
+        cellWidth: width / tabContent.columns
         cellHeight: (cellWidth - 10) * 3 / 2 + 10
         delegate: FocusableCard {
             id: tile
@@ -38,7 +40,7 @@ Item {
             objectName: "filterResultTile"
             width: grid.cellWidth - 10
             height: grid.cellHeight - 10
-            onTapped: FilterDisplayScreenState.openResult(modelData)
+            onTapped: tabContent.tileChosen(modelData)
 
             Item {
                 width: tile.width - 8

@@ -8,7 +8,7 @@ RoutePage {
     id: page
 
     readonly property bool wide: BrowseLayout.isDesktop(Window.width)
-    readonly property int columns: VJDetailScreenState.columnsFor(Window.width)
+    readonly property int columns: logic.columnsFor(Window.width)
 
     VJDetailScreenState {
         id: logic
@@ -178,7 +178,7 @@ RoutePage {
                 height: grid.cellHeight - 16
                 title: item
                 wide: page.wide
-                onTapped: VJDetailScreenState.openTitle(item)
+                onTapped: logic.openTitle(item)
             }
         }
     }

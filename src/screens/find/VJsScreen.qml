@@ -46,7 +46,7 @@ Rectangle {
                 width: ListView.view.width
                 channel: modelData
                 wide: screen.wide
-                onTapped: VJsScreenState.openVJ(modelData.name)
+                onTapped: logic.openVJ(modelData.name)
             }
         }
     }
