@@ -14,7 +14,11 @@ RoutePage {
     readonly property real sideMargin: wide ? 24 : 16
     readonly property var controller: logic.controller
 
+    // Only while shown: a hidden tab, or a page under another, leaves the
+    // focus where it is.
     function focusField() {
+        if (!visible || (route && route !== Navigator.current))
+            return
         field.forceActiveFocus()
     }
 
