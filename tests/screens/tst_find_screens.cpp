@@ -117,9 +117,9 @@ private:
         titles.sort();
         return titles;
     }
-    bool openTab(int index)
+    bool openTab(int index, int width = 1280)
     {
-        if (!shell->open(1280) || !shell->pushShell())
+        if (!shell->open(width) || !shell->pushShell())
             return false;
         wrapper()->onTabTapped(index);
         return true;
@@ -392,7 +392,7 @@ private Q_SLOTS:
             QTest::qWait(1500);
             QVERIFY(shell->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(width)));
         };
-        QVERIFY(openTab(3));
+        QVERIFY(openTab(3, width));
         QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("vjChannelCard")), 20000);
         save(QStringLiteral("vjs"));
         Navigator::instance().pushNamed(Routes::VJDetail, QVariantMap { { "name", "Junior" } });
@@ -408,8 +408,15 @@ private Q_SLOTS:
         save(QStringLiteral("search"));
         wrapper()->onTabTapped(7);
         QTRY_VERIFY_WITH_TIMEOUT(!shell->object<FilterScreenState>()->isLoading(), 15000);
-        shell->object<FilterScreenState>()->toggleGenre(2);
-        shell->object<FilterScreenState>()->toggleVj(0);
+        FilterScreenState *filter = shell->object<FilterScreenState>();
+        for (int i = 0; i < filter->genres().size(); ++i) {
+            if (filter->genres().at(i).toMap().value("name") == QStringLiteral("Drama"))
+                filter->toggleGenre(i);
+        }
+        for (int i = 0; i < filter->vjs().size(); ++i) {
+            if (filter->vjs().at(i).toMap().value("name") == QStringLiteral("Junior"))
+                filter->toggleVj(i);
+        }
         save(QStringLiteral("filter"));
         shell->object<FilterScreenState>()->submit();
         QTRY_VERIFY_WITH_TIMEOUT(shell->object<FilterDisplayScreenState>()
