@@ -277,6 +277,42 @@ private Q_SLOTS:
         QVERIFY(shell->find(QStringLiteral("searchStart"))->isVisible());
     }
 
+    void searchWithoutMatchesOffersExamplesAndBlankTextSearchesNothing()
+    {
+        QVERIFY(openTab(5));
+        QTRY_VERIFY(searchField() && searchField()->hasActiveFocus());
+        auto *state = shell->object<SearchScreenState>();
+        QTRY_VERIFY_WITH_TIMEOUT(!search()->isLoading() && search()->results()->count() > 0, 15000);
+
+        // Spaces only: the panel opens from two on, the pause empties the
+        // results without a search, and Enter leaves the field unsearched.
+        type(QStringLiteral("  "));
+        QVERIFY(state->showSuggestions());
+        QTRY_COMPARE_WITH_TIMEOUT(search()->results()->count(), 0, 3000);
+        QCOMPARE(search()->query(), QString());
+        QCOMPARE(state->bodyState(), SearchScreenState::NoResults);
+        shell->press(Qt::Key_Return);
+        QVERIFY(!state->showSuggestions());
+        QVERIFY(!searchField()->hasActiveFocus());
+        QTest::qWait(SearchScreenState::kDebounceMs + 100);
+        QCOMPARE(search()->query(), QString());
+
+        // A text nothing holds shows the examples; one is chosen by keys.
+        for (int i = 0; i < 80 && !searchField()->hasActiveFocus(); ++i)
+            QTest::keyClick(shell->window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        clearField();
+        type(QStringLiteral("zzqx"));
+        shell->press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(search()->query() == QStringLiteral("zzqx") && !search()->isLoading(), 10000);
+        QTRY_COMPARE(state->bodyState(), SearchScreenState::NoResults);
+        QCOMPARE(state->noResultsText(), QStringLiteral("Try searching for \"zzqx\" with different keywords"));
+        QVERIFY(shell->find(QStringLiteral("searchNoResults"))->isVisible());
+        QVERIFY(focusInto(QStringLiteral("exampleSearch")));
+        shell->press(Qt::Key_Return);
+        QCOMPARE(searchField()->property("text").toString(), QStringLiteral("Action movies"));
+        QTRY_COMPARE_WITH_TIMEOUT(search()->query(), QStringLiteral("Action movies"), 10000);
+    }
+
     void typedCharactersFindOnlyTitlesHoldingThemLiterally_data()
     {
         QTest::addColumn<QString>("text");
