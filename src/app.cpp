@@ -94,7 +94,9 @@ void RudavizEZAriziAppState::defineRoutes()
            rowListBinding(QStringLiteral("movie_row_"), QStringLiteral("genre"), QStringLiteral("movies/genre/")));
     define(Routes::SeriesRow, "screens/SeriesRowScreen.qml", RouteTransition::Fade,
            rowListBinding(QStringLiteral("series_row_"), QStringLiteral("genre"), QStringLiteral("series/genre/")));
-    define(Routes::Search, "screens/SearchScreen.qml");
+    define(Routes::Search, "screens/find/SearchScreen.qml");
+    define(Routes::VJDetail, "screens/find/VJDetailScreen.qml");
+    define(Routes::FilterResults, "screens/find/FilterDisplayScreen.qml");
     define(Routes::Account, "screens/personalize/AccountScreen.qml");
     define(Routes::Watchlist, "screens/personalize/WatchlistScreen.qml");
     define(Routes::RecentlyWatched, "screens/personalize/RecentlyWatchedScreen.qml");

@@ -19,6 +19,10 @@ inline const QString HomeRow = QStringLiteral("/home-row/:id");
 inline const QString MovieRow = QStringLiteral("/movie-row/:genre");
 inline const QString SeriesRow = QStringLiteral("/series-row/:genre");
 inline const QString Search = QStringLiteral("/search");
+// A VJ's page; argument {"name"}.
+inline const QString VJDetail = QStringLiteral("/vj");
+// The filter's results; argument {"type", "genreNames", "vjIds", "vjNames"}.
+inline const QString FilterResults = QStringLiteral("/filter-results");
 inline const QString Account = QStringLiteral("/account");
 inline const QString Watchlist = QStringLiteral("/watchlist");
 inline const QString RecentlyWatched = QStringLiteral("/recently-watched");

@@ -15,7 +15,8 @@ struct OperatorName {
 const OperatorName kOperators[] = {
     {"eq", FilterOp::Eq},       {"neq", FilterOp::Neq},     {"gte", FilterOp::Gte},
     {"gt", FilterOp::Gt},       {"lte", FilterOp::Lte},     {"lt", FilterOp::Lt},
-    {"like", FilterOp::Like},   {"ilike", FilterOp::Ilike}, {"in", FilterOp::In},
+    {"like", FilterOp::Like},   {"ilike", FilterOp::Ilike}, {"match", FilterOp::Match},
+    {"imatch", FilterOp::Imatch}, {"in", FilterOp::In},
     {"isdistinct", FilterOp::IsDistinct}, {"is", FilterOp::Is}, {"cs", FilterOp::Cs},
     {"cd", FilterOp::Cd},       {"fts", FilterOp::Fts},     {"plfts", FilterOp::Plfts},
     {"phfts", FilterOp::Phfts}, {"wfts", FilterOp::Wfts},

@@ -10,7 +10,7 @@
 namespace localbackend {
 
 enum class FilterOp {
-    Eq, Neq, Gt, Gte, Lt, Lte, Like, Ilike, In, Is, IsDistinct, Cs, Cd, Fts, Plfts, Phfts, Wfts
+    Eq, Neq, Gt, Gte, Lt, Lte, Like, Ilike, Match, Imatch, In, Is, IsDistinct, Cs, Cd, Fts, Plfts, Phfts, Wfts
 };
 
 // `[not.]op[(modifier)].value` after parsing.

@@ -69,6 +69,10 @@ Truth evaluateColumn(const Condition &c, const QJsonObject &row)
     case FilterOp::Ilike:
         result = matching::like(values::asText(v, type), c.pattern, c.op == FilterOp::Ilike);
         break;
+    case FilterOp::Match:
+    case FilterOp::Imatch:
+        result = c.regex->match(values::asText(v, type)).hasMatch();
+        break;
     case FilterOp::In:
         result = std::any_of(c.list.begin(), c.list.end(),
                              [&](const QJsonValue &e) { return values::equal(v, e, type); });

@@ -189,6 +189,23 @@ Condition compileColumn(const ColumnDef &column, const OpExpr &expr)
             throw operatorMissing(column, expr.op == FilterOp::Like ? QStringLiteral("~~") : QStringLiteral("~~*"));
         c.pattern = QString(expr.value).replace(u'*', u'%');
         break;
+    case FilterOp::Match:
+    case FilterOp::Imatch: {
+        if (!isTextual(column.type))
+            throw operatorMissing(column, expr.op == FilterOp::Match ? QStringLiteral("~") : QStringLiteral("~*"));
+        QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
+        if (expr.op == FilterOp::Imatch)
+            options |= QRegularExpression::CaseInsensitiveOption;
+        auto regex = std::make_shared<QRegularExpression>(expr.value, options);
+        if (!regex->isValid()) {
+            RestError e;
+            e.code = QStringLiteral("2201B");
+            e.message = QStringLiteral("invalid regular expression: %1").arg(regex->errorString());
+            throw e;
+        }
+        c.regex = std::move(regex);
+        break;
+    }
     case FilterOp::In:
         for (const QString &element : expr.list)
             c.list << values::fromLiteral(element, column);

@@ -7,6 +7,7 @@
 #include "rest/text_search.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 #include <QList>
 
 #include <memory>
@@ -34,6 +35,7 @@ struct Condition {
     QJsonValue operand;
     QList<QJsonValue> list;
     QString pattern;
+    std::shared_ptr<const QRegularExpression> regex;   // match, imatch
     QString isValue;
     std::shared_ptr<const TextSearchQuery> textQuery;
 

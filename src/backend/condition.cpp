@@ -62,7 +62,16 @@ Condition Condition::ilike(const QString &column, const LikePattern &pattern)
 
 Condition Condition::ilikeContains(const QString &column, const QString &text)
 {
+    // PostgREST reads every '*' of a LIKE pattern as a wildcard, so a text
+    // holding one is matched as an escaped regular expression instead.
+    if (text.contains(QLatin1Char('*')))
+        return imatchLiteral(column, text);
     return ilike(column, LikePattern::contains(text));
+}
+
+Condition Condition::imatchLiteral(const QString &column, const QString &text)
+{
+    return Condition(Kind::Plain, column, QStringLiteral("imatch"), syntax::escapeRegex(text));
 }
 
 Condition Condition::contains(const QString &column, const QVariantList &elements)

@@ -35,7 +35,12 @@ public:
     static Condition is(const QString &column, IsValue value);
     // Case-insensitive LIKE; the pattern's text matches literally.
     static Condition ilike(const QString &column, const LikePattern &pattern);
+    // The column holds the text, case-insensitively, every character of it
+    // literally ('*' included).
     static Condition ilikeContains(const QString &column, const QString &text);
+    // Case-insensitive regular-expression match of the text, escaped so that
+    // it matches literally anywhere in the column.
+    static Condition imatchLiteral(const QString &column, const QString &text);
     // An array column holds all the elements.
     static Condition contains(const QString &column, const QVariantList &elements);
     // A jsonb column contains this JSON value (array, object or scalar).

@@ -90,6 +90,21 @@ QString escapeLike(const QString &text)
     return escaped;
 }
 
+QString escapeRegex(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool plain = u >= 0x80 || u == u' ' || (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'z')
+                || (u >= u'A' && u <= u'Z');
+        if (!plain && u >= 0x20)
+            escaped.append(QLatin1Char('\\'));
+        escaped.append(c);
+    }
+    return escaped;
+}
+
 QString realtimeValue(const QString &text)
 {
     static const QString special = QStringLiteral(",()\"\\");

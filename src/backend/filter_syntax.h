@@ -31,6 +31,11 @@ QString json(const QVariant &value);
 // into '%' and no escape survives that, so '*' becomes '_' (any one character).
 QString escapeLike(const QString &text);
 
+// A regular expression (POSIX ARE, also read alike by PCRE) that matches
+// the text literally: every ASCII character other than a letter, a digit or
+// a space is preceded by '\'.
+QString escapeRegex(const QString &text);
+
 // Quotes a realtime filter value only when it needs it (',', '(', ')', '"',
 // '\' or blanks at either end), which older realtime servers do not unquote.
 QString realtimeValue(const QString &text);

@@ -16,10 +16,7 @@ qt_target_qml_sources(rudaviz_core QML_FILES
   screens/HomeScreen.qml
   screens/MoviesScreen.qml
   screens/SeriesScreen.qml
-  screens/VJsScreen.qml
   screens/NotificationsScreen.qml
-  screens/SearchScreen.qml
-  screens/FilterScreen.qml
   screens/MoreScreen.qml
   screens/personalize/DownloadScreen.qml
   screens/personalize/AccountScreen.qml

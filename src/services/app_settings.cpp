@@ -20,6 +20,7 @@ void AppSettings::load(const EnvFile &env)
     take("PRIVACY_URL", privacyUrl);
     take("TRAILER_EMBED_URL", trailerEmbedUrl);
     take("GOOGLE_DESKTOP_CLIENT_ID", googleDesktopClientId);
+    take("SEARCH_EXAMPLE_VJ", searchExampleVj);
     QString vjNames;
     take("SEARCH_VJ_NAMES", vjNames);
     if (!vjNames.isEmpty()) {

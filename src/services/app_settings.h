@@ -39,4 +39,6 @@ public:
     // The display names of the search filter's three VJ choices, ids "1" to
     // "3" ("SEARCH_VJ_NAMES", separated by commas).
     QStringList searchVjNames { QStringLiteral("VJ 1"), QStringLiteral("VJ 2"), QStringLiteral("VJ 3") };
+    // The VJ named by the search screen's example "VJ <name>" ("SEARCH_EXAMPLE_VJ").
+    QString searchExampleVj = QStringLiteral("Junior");
 };

@@ -196,7 +196,7 @@ private slots:
         QTest::addColumn<QString>("inList");
         QTest::addColumn<QString>("inTree");
 
-        QTest::newRow("or injection") << "x*,id.gt.0" << "title=ilike.*x_,id.gt.0*"
+        QTest::newRow("or injection") << "x*,id.gt.0" << "title=imatch.x\\*\\,id\\.gt\\.0"
                                       << "id=in.(\"x*,id.gt.0\")" << "or=(title.eq.\"x*,id.gt.0\")";
         QTest::newRow("closing parenthesis") << "a),id.gt.(0" << "title=ilike.*a),id.gt.(0*"
                                              << "id=in.(\"a),id.gt.(0\")"
@@ -208,7 +208,7 @@ private slots:
                                         << "id=in.(\"50%_off\")" << "or=(title.eq.\"50%_off\")";
         QTest::newRow("unicode") << "Ŋanda ✓" << "title=ilike.*Ŋanda ✓*" << "id=in.(\"Ŋanda ✓\")"
                                  << "or=(title.eq.\"Ŋanda ✓\")";
-        QTest::newRow("url delimiters") << "a&select=*#+00:00" << "title=ilike.*a&select=_#+00:00*"
+        QTest::newRow("url delimiters") << "a&select=*#+00:00" << "title=imatch.a\\&select\\=\\*\\#\\+00\\:00"
                                         << "id=in.(\"a&select=*#+00:00\")"
                                         << "or=(title.eq.\"a&select=*#+00:00\")";
     }

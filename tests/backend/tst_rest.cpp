@@ -61,9 +61,11 @@ private slots:
         QTest::newRow("backslash") << "back\\slash" << QStringList { "backslash", "back/slash" };
         QTest::newRow("percent") << "100%" << QStringList { "100", "1000", "100 percent" };
         QTest::newRow("underscore") << "a_b" << QStringList { "aXb", "ab" };
-        QTest::newRow("star") << "a*b" << QStringList { "aXYZb", "ab" };
+        QTest::newRow("star") << "a*b" << QStringList { "aXYZb", "ab", "aXb", "A_B" };
         QTest::newRow("plus and colon") << "+00:00" << QStringList { " 00:00", "00:00" };
-        QTest::newRow("url delimiters") << "&select=*#" << QStringList { "select", "&select" };
+        QTest::newRow("url delimiters") << "&select=*#" << QStringList { "select", "&select", "&select=X#" };
+        QTest::newRow("star with regex characters") << "(.*)$^[x]{2}|?+"
+                                                    << QStringList { "(", "a", "xx", "(abc)$^[x]{2}|?+" };
         QTest::newRow("unicode") << "Ŋanda ✓ 東京" << QStringList { "Nanda", "Ŋanda", "東京" };
     }
 

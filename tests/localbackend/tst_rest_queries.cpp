@@ -90,6 +90,9 @@ private slots:
         QTest::newRow("ilike with percent wildcards") << Params{{"title", "ilike.%love%"}} << Ids{1, 2, 3};
         QTest::newRow("like is case-sensitive") << Params{{"title", "like.love*"}} << Ids{};
         QTest::newRow("underscore matches one character") << Params{{"title", "ilike.lov_"}} << Ids{1};
+        QTest::newRow("imatch ignores case") << Params{{"title", "imatch.^LOVE$"}} << Ids{1};
+        QTest::newRow("match keeps case") << Params{{"title", "match.^love$"}} << Ids{};
+        QTest::newRow("an escaped star matches a star only") << Params{{"title", "imatch.lov\\*"}} << Ids{};
         QTest::newRow("genre contains, array literal") << Params{{"genre", "cs.{Drama}"}} << Ids{1, 3, 4};
         QTest::newRow("genre contains, JSON objects") << Params{{"genre", R"(cs.[{"name":"Comedy"}])"}} << Ids{2, 4};
         QTest::newRow("genre contains both names") << Params{{"genre", "cs.{Drama,Comedy}"}} << Ids{4};
@@ -306,6 +309,8 @@ private slots:
         QTest::newRow("to_tsquery syntax") << "movies" << Params{{"title", "fts.love story"}} << 400 << "42601";
         QTest::newRow("bad array literal") << "movies" << Params{{"genre", "cs.{a"}} << 400 << "22P02";
         QTest::newRow("like on a number") << "movies" << Params{{"id", "like.1*"}} << 404 << "42883";
+        QTest::newRow("match on a number") << "movies" << Params{{"id", "imatch.1"}} << 404 << "42883";
+        QTest::newRow("invalid regular expression") << "movies" << Params{{"title", "imatch.(a"}} << 400 << "2201B";
     }
 
     void errors()

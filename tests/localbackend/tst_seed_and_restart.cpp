@@ -217,7 +217,7 @@ private slots:
         QVERIFY(row.value(QStringLiteral("thumbnail_medium")).toString().startsWith(second.value("SUPABASE_URL") + u'/'));
         const HttpResult films = httpRequest("HEAD", QUrl(second.value("SUPABASE_URL") + QStringLiteral("/rest/v1/movies?select=*")),
                                              {{"apikey", anonKey.toUtf8()}, {"Prefer", "count=exact"}});
-        QCOMPARE(films.header("Content-Range"), QByteArray("0-43/44")); // seeded once, not twice
+        QCOMPARE(films.header("Content-Range"), QByteArray("0-44/45")); // seeded once, not twice
     }
 };
 

@@ -23,6 +23,22 @@ Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
 // The navigation shell in a real window: layouts by width, the tab stack,
 // the side menu, drawer and bottom bar, the top bar and the shell's keys.
+namespace {
+
+// The texts of the search screens' fields, in the order of the item tree.
+QStringList searchFieldTexts(QQuickItem *item)
+{
+    QStringList texts;
+    if (item->objectName() == QLatin1String("searchScreenField"))
+        texts.append(item->property("text").toString());
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        texts += searchFieldTexts(child);
+    return texts;
+}
+
+} // namespace
+
 class TestWrapper : public QObject
 {
     Q_OBJECT
@@ -567,7 +583,9 @@ private Q_SLOTS:
         QCOMPARE(Navigator::instance().current()->name(), Routes::Search);
         const QVariantMap arguments = Navigator::instance().current()->arguments().toMap();
         QCOMPARE(arguments, (QVariantMap { { QStringLiteral("query"), QStringLiteral("abc") } }));
-        QTRY_VERIFY(testsupport::showsText(shell->window()->contentItem(), QStringLiteral("query: abc")));
+        // The pushed screen's own field holds the text; the tab's stays empty.
+        QTRY_COMPARE(searchFieldTexts(shell->window()->contentItem()),
+                     (QStringList { QString(), QStringLiteral("abc") }));
         QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
         QCOMPARE(item("tab5"), searchTab);
         QCOMPARE(state()->selectedIndex(), 0);

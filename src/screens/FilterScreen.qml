@@ -1,5 +1,0 @@
-import RudavizEzArizi
-
-PlaceholderTab {
-    screenName: "FilterScreen"
-}
