@@ -30,6 +30,8 @@ inline const QString MoviePlayer = QStringLiteral("/player/movie");
 inline const QString EpisodePlayer = QStringLiteral("/player/episodes");
 // The offline player; its argument is {"title", "url"} of a downloaded file.
 inline const QString OfflinePlayer = QStringLiteral("/player/offline");
+// The trailer player; its argument is {"url", "title"}.
+inline const QString TrailerPlayer = QStringLiteral("/player/trailer");
 inline const QString Settings = QStringLiteral("/settings");
 inline const QString SupportCenter = QStringLiteral("/support-center");
 inline const QString About = QStringLiteral("/about");

@@ -19,6 +19,7 @@ void AppSettings::load(const EnvFile &env)
     take("TERMS_URL", termsUrl);
     take("PRIVACY_URL", privacyUrl);
     take("GOOGLE_DESKTOP_CLIENT_ID", googleDesktopClientId);
+    take("IMAGE_BASE_URL", imageBaseUrl);
     QString vjNames;
     take("SEARCH_VJ_NAMES", vjNames);
     if (!vjNames.isEmpty()) {
