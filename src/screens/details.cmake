@@ -10,6 +10,7 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/details/actor_filmography_state.cpp)
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/details/DetailIcon.qml
+  screens/details/SheetKeys.qml
   screens/details/IconCaptionControl.qml
   screens/details/SectionHeader.qml
   screens/details/QuickInfoBar.qml

@@ -42,8 +42,17 @@ Popup {
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 20; color: parent.color }
     }
 
-    contentItem: Column {
+    contentItem: SheetKeys {
+      sheet: sheet
+      implicitHeight: body.implicitHeight
+      Flickable {
+        anchors.fill: parent
+        contentHeight: body.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+      Column {
         id: body
+        width: parent.width
         spacing: 16
         bottomPadding: 16
 
@@ -96,6 +105,7 @@ Popup {
                 width: 40
                 height: 40
                 radius: 20
+                handlesKeys: false
                 onTapped: sheet.close()
                 DetailIcon { anchors.centerIn: parent; name: "close" }
             }
@@ -153,6 +163,7 @@ Popup {
                         width: titles.width
                         height: 96
                         radius: 10
+                        handlesKeys: false
                         onTapped: {
                             const record = modelData.record
                             sheet.close()
@@ -195,5 +206,7 @@ Popup {
                 }
             }
         }
+      }
+      }
     }
 }

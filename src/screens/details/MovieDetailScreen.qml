@@ -13,14 +13,14 @@ RoutePage {
     background: Rectangle { color: "black" }
 
     MovieDetailScreenState {
-        id: detail
+        id: screenState
         objectName: "movieDetailState"
         titleId: page.route ? page.route.parameter("id") : ""
     }
 
     IconOnlyLoadingScreen {
         anchors.fill: parent
-        visible: !detail.loaded
+        visible: !screenState.loaded
     }
 
     TVNavigationArea {
@@ -28,7 +28,7 @@ RoutePage {
         objectName: "detailsArea"
         anchors.fill: parent
         flickable: scroller
-        visible: detail.loaded
+        visible: screenState.loaded
 
         Flickable {
             id: scroller
@@ -58,7 +58,7 @@ RoutePage {
 
                 Loader {
                     width: parent.width
-                    active: detail.loaded
+                    active: screenState.loaded
                     sourceComponent: page.desktop ? desktopHero : mobileHero
                 }
 
@@ -82,12 +82,12 @@ RoutePage {
 
                         MediaActionButtons {
                             width: parent.width
-                            visible: !page.desktop && !detail.isInMaintenance
-                            detail: detail
+                            visible: !page.desktop && !screenState.isInMaintenance
+                            detail: screenState
                         }
                         ContentSections {
                             width: parent.width
-                            detail: detail
+                            detail: screenState
                             desktop: page.desktop
                             onSeasonChosen: scroller.scrollToTop()
                         }
@@ -101,22 +101,22 @@ RoutePage {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.top: parent.top
-            detail: detail
+            detail: screenState
         }
     }
 
     Component {
         id: mobileHero
-        MobileHeroSection { detail: detail; pictureHeight: page.height * 2 / 3 }
+        MobileHeroSection { detail: screenState; pictureHeight: page.height * 2 / 3 }
     }
     Component {
         id: desktopHero
-        DesktopHeroSection { detail: detail; backdropHeight: page.height * 0.95 }
+        DesktopHeroSection { detail: screenState; backdropHeight: page.height * 0.95 }
     }
 
     // The page's keys start working once the title is shown.
     Connections {
-        target: detail
+        target: screenState
         function onMovieDataChanged() {
             if (!area.activeFocus)
                 Qt.callLater(area.takeFocus)
@@ -128,7 +128,7 @@ RoutePage {
         target: page.Window.window
         function onActiveFocusItemChanged() {
             const item = page.Window.window ? page.Window.window.activeFocusItem : null
-            if (!item || !detail.loaded)
+            if (!item || !screenState.loaded)
                 return
             for (let at = item; at; at = at.parent) {
                 if (at === scroller.contentItem) {

@@ -44,7 +44,12 @@ Item {
         enter: Transition { NumberAnimation { property: "y"; from: panel.parent ? panel.parent.height : 0; duration: 250; easing.type: Easing.OutCubic } }
         background: Rectangle { color: "#1E1E1E"; radius: 16
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 16; color: parent.color } }
-        contentItem: Column {
+        contentItem: SheetKeys {
+          sheet: panel
+          implicitHeight: panelColumn.implicitHeight
+          Column {
+            id: panelColumn
+            width: parent.width
             spacing: 0
             Item { width: parent.width; height: 20
                 Rectangle { anchors.centerIn: parent; width: 40; height: 4; radius: 2; color: "#757575" } }
@@ -56,6 +61,7 @@ Item {
                 Text { anchors.verticalCenter: parent.verticalCenter; text: panel.heading; color: "white"; font.pixelSize: 20; font.bold: true }
             }
             Column { id: body; width: parent.width; bottomPadding: 16 }
+          }
         }
     }
 
@@ -69,6 +75,7 @@ Item {
         width: parent ? parent.width : 0
         height: 60
         radius: 4
+        handlesKeys: false
         Item {
             width: row.width
             height: row.height

@@ -10,6 +10,7 @@
 #include "controllers/last_watched_controller.h"
 #include "controllers/movie_bookmarks_controller.h"
 #include "local_backend.h"
+#include "media/media_engine.h"
 #include "movie_detail_screen_state.h"
 #include "platform/dialog_service.h"
 #include "platform/key_value_store.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
     // in the background); each case opens a window of its own width.
     void initTestCase()
     {
+        MediaEngine::setAudioOutput(QStringLiteral("null"));
         QVERIFY(backend.start());
         // The demo film carries a trailer here, so that its card shows.
         int status = 0;
@@ -184,17 +186,6 @@ private Q_SLOTS:
         MovieDetailScreenState *state = openDetails("1", 1280);
         QVERIFY(state);
 
-        // "Refresh" from the menu fetches the details again.
-        QSignalSpy reloaded(state, &MovieDetailScreenState::movieDataChanged);
-        QVERIFY(focusInto("detailsMenuButton"));
-        shell->press(Qt::Key_Return);
-        QTRY_VERIFY(shell->find("menu_refresh") && shell->find("menu_refresh")->isVisible());
-        shell->press(Qt::Key_Down);
-        shell->press(Qt::Key_Down);
-        shell->press(Qt::Key_Down);
-        shell->press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, kWaitMs);
-
         // The settings sheet: a setting, then an option, confirmed for 1 s.
         QVERIFY(focusInto("mediaSettingsButton"));
         shell->press(Qt::Key_Return);
@@ -208,6 +199,28 @@ private Q_SLOTS:
         QCOMPARE(SnackBarQueue::titled().current().title, "Selected");
         QCOMPARE(SnackBarQueue::titled().current().message, "English (Dolby 5.1)");
         QCOMPARE(SnackBarQueue::titled().current().durationMs, 1000);
+        QCOMPARE(ShellWindow::currentPage(), "MovieDetailScreen.qml");
+
+        // Back closes a sheet, not the page.
+        qInfo() << "focus after the sheets:" << shell->activeFocusItem();
+        QVERIFY(focusInto("mediaSettingsButton"));
+        shell->press(Qt::Key_Return);
+        QTRY_VERIFY(isInside(shell->activeFocusItem(), "setting_Audio Track"));
+        shell->press(Qt::Key_Escape);
+        QTRY_VERIFY(!isInside(shell->activeFocusItem(), "setting_Audio Track"));
+        QCOMPARE(ShellWindow::currentPage(), "MovieDetailScreen.qml");
+
+        // "Refresh" from the menu fetches the details again.
+        QSignalSpy reloaded(state, &MovieDetailScreenState::movieDataChanged);
+        QVERIFY(focusInto("detailsMenuButton"));
+        shell->press(Qt::Key_Return);
+        QTRY_VERIFY(shell->find("menu_refresh") && shell->find("menu_refresh")->isVisible());
+        shell->press(Qt::Key_Down);
+        shell->press(Qt::Key_Down);
+        shell->press(Qt::Key_Down);
+        shell->press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, kWaitMs);
+
         QCOMPARE(ShellWindow::currentPage(), "MovieDetailScreen.qml");
     }
 
