@@ -11,6 +11,7 @@ target_sources(rudaviz_core PRIVATE
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/details/DetailIcon.qml
   screens/details/SheetKeys.qml
+  screens/details/DetailButton.qml
   screens/details/IconCaptionControl.qml
   screens/details/SectionHeader.qml
   screens/details/QuickInfoBar.qml

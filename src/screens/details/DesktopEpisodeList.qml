@@ -10,10 +10,6 @@ Column {
 
     spacing: 16
 
-    DetailIcon { id: playGlyph; visible: false; name: "play" }
-    DetailIcon { id: downloadGlyph; visible: false; name: "download" }
-    DetailIcon { id: chatGlyph; visible: false; name: "chat" }
-
     Repeater {
         model: list.detail.shownEpisodes
         Rectangle {
@@ -61,28 +57,25 @@ Column {
                 Text { width: parent.width; text: row.modelData.overview; color: "#9E9E9E"; font.pixelSize: 14; wrapMode: Text.Wrap; maximumLineCount: 3; elide: Text.ElideRight }
                 Row {
                     spacing: 12
-                    CustomElevatedIconButton {
+                    DetailButton {
                         objectName: "episodePlay"
                         width: 120; height: 40
-                        textColor: "white"
-                        icon: playGlyph.dataUrl
+                        icon: "play"
                         text: "Play"
                         onPressed: list.detail.watchEpisode(row.index)
                     }
-                    CustomElevatedIconButton {
+                    DetailButton {
                         objectName: "episodeDownload"
-                        width: 140; height: 40
+                        width: 170; height: 40
                         color: Theme.accentDeep
-                        textColor: "white"
-                        icon: downloadGlyph.dataUrl
+                        icon: "download"
                         text: "Download"
                         onPressed: list.detail.downloadEpisode(row.index)
                     }
-                    CustomElevatedIconButton {
+                    DetailButton {
                         objectName: "episodeComments"
-                        width: 150; height: 40
-                        textColor: "white"
-                        icon: chatGlyph.dataUrl
+                        width: 180; height: 40
+                        icon: "chat"
                         text: "Comments"
                         onPressed: list.detail.openComments()
                     }

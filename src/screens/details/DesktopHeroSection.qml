@@ -27,9 +27,6 @@ Item {
         }
     }
 
-    DetailIcon { id: playGlyph; visible: false; name: "play" }
-    DetailIcon { id: downloadGlyph; visible: false; name: "download" }
-
     Row {
         id: content
         anchors.left: parent.left
@@ -110,22 +107,20 @@ Item {
 
             Row {
                 spacing: 16
-                CustomElevatedIconButton {
+                DetailButton {
                     objectName: "playButton"
                     width: 150
                     height: 50
-                    textColor: "white"
-                    icon: playGlyph.dataUrl
+                    icon: "play"
                     text: hero.detail.isMovie ? "Play" : "Play All"
                     onPressed: hero.detail.play()
                 }
-                CustomElevatedIconButton {
+                DetailButton {
                     objectName: "downloadButton"
                     width: 150
                     height: 50
                     color: Theme.accentDeep
-                    textColor: "white"
-                    icon: downloadGlyph.dataUrl
+                    icon: "download"
                     text: "Download"
                     onPressed: hero.detail.download()
                 }

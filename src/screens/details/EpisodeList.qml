@@ -22,9 +22,6 @@ Column {
 
     spacing: 16
 
-    DetailIcon { id: playGlyph; visible: false; name: "play" }
-    DetailIcon { id: downloadGlyph; visible: false; name: "download" }
-
     ListView {
         objectName: "seasonChips"
         width: parent.width
@@ -104,23 +101,21 @@ Column {
                     id: actions
                     width: parent.width
                     spacing: 8
-                    CustomElevatedIconButton {
+                    DetailButton {
                         id: watch
                         objectName: "episodeWatch"
                         width: 120; height: 32
-                        textColor: "white"
-                        textStyle: ({ size: 13, weight: Font.DemiBold, color: "white" })
-                        icon: playGlyph.dataUrl
+                        fontSize: 13
+                        icon: "play"
                         text: "Watch"
                         onPressed: list.detail.watchEpisode(card.index)
                     }
-                    CustomElevatedIconButton {
+                    DetailButton {
                         id: download
                         objectName: "episodeDownload"
                         width: 120; height: 32
-                        textColor: "white"
-                        textStyle: ({ size: 13, weight: Font.DemiBold, color: "white" })
-                        icon: downloadGlyph.dataUrl
+                        fontSize: 13
+                        icon: "download"
                         text: "Download"
                         onPressed: list.detail.downloadEpisode(card.index)
                     }

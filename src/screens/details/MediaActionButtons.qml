@@ -11,9 +11,6 @@ Column {
 
     spacing: 16
 
-    DetailIcon { id: playGlyph; visible: false; name: actions.detail.continueWatching.caption ? "play-circle" : "play" }
-    DetailIcon { id: downloadGlyph; visible: false; name: "download" }
-
     Flickable {
         width: parent.width
         height: 52
@@ -25,22 +22,20 @@ Column {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.verticalCenter: parent.verticalCenter
             spacing: 16
-            CustomElevatedIconButton {
+            DetailButton {
                 objectName: "playButton"
                 width: 140
                 height: 48
-                textColor: "white"
-                icon: playGlyph.dataUrl
+                icon: actions.detail.continueWatching.caption ? "play-circle" : "play"
                 text: actions.detail.continueWatching.caption ? "Continue"
                       : (actions.detail.isMovie ? "Watch" : "Watch All")
                 onPressed: actions.detail.play()
             }
-            CustomElevatedIconButton {
+            DetailButton {
                 objectName: "downloadButton"
                 width: 140
                 height: 48
-                textColor: "white"
-                icon: downloadGlyph.dataUrl
+                icon: "download"
                 text: actions.detail.isMovie ? "Download" : "Download All"
                 onPressed: actions.detail.download()
             }

@@ -100,6 +100,20 @@ class TestDetailsScreen : public QObject
         QVERIFY(image.save(testsupport::testDataDir() + QLatin1Char('/') + name));
     }
 
+    // Screenshots down the page, one window height apart after the first.
+    void screenshotsDown(const QString &stem, int count)
+    {
+        auto *scroller = qobject_cast<QQuickItem *>(shell->find("detailsScroller"));
+        QVERIFY(scroller);
+        const qreal step = scroller->height() * 0.9;
+        const qreal end = scroller->property("contentHeight").toReal() - scroller->height();
+        for (int i = 1; i <= count; ++i) {
+            scroller->setProperty("contentY", qMin(end, step * i));
+            screenshot(QStringLiteral("%1_%2.png").arg(stem).arg(i));
+        }
+        scroller->setProperty("contentY", 0);
+    }
+
     // One Escape closes the page on top.
     void backTo(const QString &page)
     {
@@ -147,6 +161,7 @@ private Q_SLOTS:
         QVERIFY(shell->find("castCard"));
         QVERIFY(!shell->find("overviewBox")->isVisible());
         screenshot("details_film_1280.png");
+        screenshotsDown("details_film_1280", 2);
 
         // Play by Enter: the film player opens; Escape comes back.
         QVERIFY(focusInto("playButton"));
@@ -246,6 +261,7 @@ private Q_SLOTS:
         QVERIFY(shell->find("overviewBox")->isVisible());
         QCOMPARE(shell->find("statsDuration")->property("label").toString(), "1h 33m");
         screenshot("details_film_400.png");
+        screenshotsDown("details_film_400", 3);
         QVERIFY(focusInto("playButton"));
         QCOMPARE(shell->activeFocusItem()->property("text").toString(), "Watch");
     }
@@ -260,6 +276,7 @@ private Q_SLOTS:
         state->selectSeason(1);
         QTRY_VERIFY(shell->find("episodeRow"));
         screenshot("details_series_1280.png");
+        screenshotsDown("details_series_1280", 2);
         QVERIFY(focusInto("episodePlay"));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::EpisodePlayer, kWaitMs);
@@ -282,6 +299,7 @@ private Q_SLOTS:
         auto *scroller = qobject_cast<QQuickItem *>(shell->find("detailsScroller"));
         QTRY_COMPARE_WITH_TIMEOUT(scroller->property("contentY").toReal(), 0.0, 3000);
         screenshot("details_series_400.png");
+        screenshotsDown("details_series_400", 3);
 
         QVERIFY(focusInto("episodeWatch"));
         shell->press(Qt::Key_Return);
