@@ -26,6 +26,7 @@ Column {
                 objectName: "playButton"
                 width: 140
                 height: 48
+                fontSize: 14
                 icon: actions.detail.continueWatching.caption ? "play-circle" : "play"
                 text: actions.detail.continueWatching.caption ? "Continue"
                       : (actions.detail.isMovie ? "Watch" : "Watch All")
@@ -35,6 +36,7 @@ Column {
                 objectName: "downloadButton"
                 width: 140
                 height: 48
+                fontSize: 14
                 icon: "download"
                 text: actions.detail.isMovie ? "Download" : "Download All"
                 onPressed: actions.detail.download()
