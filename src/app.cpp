@@ -87,7 +87,7 @@ void RudavizEZAriziAppState::defineRoutes()
     define(Routes::Signup, "screens/auth_screens/SignUpScreen.qml", RouteTransition::SlideEaseOut);
     define(Routes::Shell, "screens/Wrapper.qml", RouteTransition::SlideInOut);
     define(Routes::MandatoryUpdate, "screens/MandatoryUpdatePage.qml");
-    define(Routes::MovieDetails, "screens/MovieDetailScreen.qml");
+    define(Routes::MovieDetails, "screens/details/MovieDetailScreen.qml");
     define(Routes::HomeRow, "screens/HomeRowScreen.qml", RouteTransition::Fade,
            rowListBinding(QStringLiteral("home_row_"), QStringLiteral("id"), QString()));
     define(Routes::MovieRow, "screens/MovieRowScreen.qml", RouteTransition::Fade,

@@ -4,7 +4,6 @@ target_sources(rudaviz_core PRIVATE
 qt_target_qml_sources(rudaviz_core QML_FILES
   screens/PlaceholderPage.qml
   screens/auth_screens/SplashScreen.qml
-  screens/MovieDetailScreen.qml
   screens/HomeRowScreen.qml
   screens/MovieRowScreen.qml
   screens/SeriesRowScreen.qml)

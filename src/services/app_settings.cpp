@@ -21,6 +21,7 @@ void AppSettings::load(const EnvFile &env)
     take("TRAILER_EMBED_URL", trailerEmbedUrl);
     take("GOOGLE_DESKTOP_CLIENT_ID", googleDesktopClientId);
     take("SEARCH_EXAMPLE_VJ", searchExampleVj);
+    take("IMAGE_BASE_URL", imageBaseUrl);
     QString vjNames;
     take("SEARCH_VJ_NAMES", vjNames);
     if (!vjNames.isEmpty()) {

@@ -36,6 +36,9 @@ public:
     // The identity provider's desktop client id when the environment file
     // names none ("GOOGLE_DESKTOP_CLIENT_ID" there takes precedence).
     QString googleDesktopClientId = QStringLiteral("rudavizezarizi-desktop.apps.googleusercontent.com");
+    // The image service that cast photos and episode stills are read from
+    // ("IMAGE_BASE_URL").
+    QString imageBaseUrl = QStringLiteral("https://image.tmdb.org");
     // The display names of the search filter's three VJ choices, ids "1" to
     // "3" ("SEARCH_VJ_NAMES", separated by commas).
     QStringList searchVjNames { QStringLiteral("VJ 1"), QStringLiteral("VJ 2"), QStringLiteral("VJ 3") };

@@ -79,6 +79,13 @@ std::optional<int> wholeNumber(const QVariant &value)
     return value.isValid() && !value.isNull() && ok ? std::optional<int>(number) : std::nullopt;
 }
 
+// The season's stored number; its position + 1 only when it has none (the
+// first season delivered is the newest).
+int seasonNumberOf(const QVariantMap &season, int position)
+{
+    return wholeNumber(season.value(QStringLiteral("season_number"))).value_or(position + 1);
+}
+
 struct EpisodeStart
 {
     QString url;
@@ -240,7 +247,8 @@ QCoro::Task<std::optional<QString>> startEpisodeDownload(QVariantMap series, int
     const int episodeNumber = wholeNumber(episode.value(QStringLiteral("order"))).value_or(episodeIndex + 1);
     if (!co_await ensureStoragePermission())
         co_return std::nullopt;
-    const EpisodeStart start = episodeStart(series, episode, seasonIndex + 1, episodeNumber, kEpisodePriority);
+    const EpisodeStart start = episodeStart(series, episode, seasonNumberOf(season, seasonIndex), episodeNumber,
+                                            kEpisodePriority);
     const std::optional<QString> taskId =
             co_await initiateDownload(start.url, start.fileName, start.thumbnail, start.values);
     co_return taskId;
@@ -295,7 +303,8 @@ QCoro::Task<int> downloadAllSeriesEpisodes(QVariantMap series)
             try {
                 const int episodeNumber = wholeNumber(episode.value(QStringLiteral("order"))).value_or(int(j) + 1);
                 const EpisodeStart start =
-                        episodeStart(series, episode, int(s) + 1, episodeNumber, kSeriesEpisodePriority);
+                        episodeStart(series, episode, seasonNumberOf(season, int(s)), episodeNumber,
+                                     kSeriesEpisodePriority);
                 if (isAlreadyDownloading(start.fileName, start.url))
                     continue;
                 const std::optional<QString> taskId =

@@ -8,12 +8,14 @@
 #include "platform/registry.h"
 #include "platform/snack_bar_queue.h"
 #include "screens/auth_screens/splash_screen_state.h"
+#include "screens/details/movie_detail_screen_state.h"
 #include "services/app_settings.h"
 #include "startup.h"
 #include "utils/feedback.h"
 #include "test_folders.h"
 
 #include <QDateTime>
+#include <functional>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -170,7 +172,21 @@ private Q_SLOTS:
         startApp(false);
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         Navigator::instance().pushNamed(QStringLiteral("/movie-details/77"));
-        QTRY_VERIFY(testsupport::showsText(window()->contentItem(), QStringLiteral("id: 77")));
+        QTRY_COMPARE(currentPage(), QStringLiteral("MovieDetailScreen.qml"));
+        // The page's state, a non-visual child of one of the page's items.
+        const std::function<MovieDetailScreenState *(QQuickItem *)> stateIn = [&](QQuickItem *item) {
+            if (auto *state = item->findChild<MovieDetailScreenState *>(QString(), Qt::FindDirectChildrenOnly))
+                return state;
+            const auto children = item->childItems();
+            for (QQuickItem *child : children) {
+                if (MovieDetailScreenState *state = stateIn(child))
+                    return state;
+            }
+            return static_cast<MovieDetailScreenState *>(nullptr);
+        };
+        MovieDetailScreenState *details = nullptr;
+        QTRY_VERIFY((details = stateIn(window()->contentItem())));
+        QCOMPARE(details->titleId(), QStringLiteral("77"));
     }
 };
 

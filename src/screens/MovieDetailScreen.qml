@@ -1,5 +1,0 @@
-import RudavizEzArizi
-
-PlaceholderPage {
-    screenName: "MovieDetailScreen"
-}
