@@ -3,7 +3,11 @@
 // header into a render context (OpenGL in an offscreen surface, or software),
 // and prints the milliseconds from loadfile to the first rendered frame.
 //
-//   bench_playback_floor --path opengl|software [--option name=value]...
+// With --warm the handle first plays the address once and stops, and the
+// second opening is measured: an engine that has started before, as a
+// player's handle is from its second title on.
+//
+//   bench_playback_floor --path opengl|software [--warm] [--option name=value]...
 //                        [--header "Name: value"] <address>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -54,7 +58,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption path(QStringLiteral("path"), QStringLiteral("opengl or software"), QStringLiteral("path"));
     const QCommandLineOption option(QStringLiteral("option"), QStringLiteral("An engine option"), QStringLiteral("name=value"));
     const QCommandLineOption header(QStringLiteral("header"), QStringLiteral("An HTTP header"), QStringLiteral("line"));
-    parser.addOptions({path, option, header});
+    const QCommandLineOption warm(QStringLiteral("warm"), QStringLiteral("Measure a second opening"));
+    parser.addOptions({path, option, header, warm});
     parser.addPositionalArgument(QStringLiteral("address"), QStringLiteral("What to open"));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -100,6 +105,21 @@ int main(int argc, char *argv[])
             return fail("no software render context");
     }
     mpv_render_context_set_update_callback(context, &onUpdate, nullptr);
+    const auto render = [&] {
+        if (openGL) {
+            mpv_opengl_fbo fbo {int(target->handle()), 640, 360, 0};
+            mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_INVALID, nullptr}};
+            mpv_render_context_render(context, params);
+            gl.functions()->glFinish();
+        } else {
+            mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                         {MPV_RENDER_PARAM_SW_FORMAT, softwareFormat},
+                                         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                         {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
+                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
+            mpv_render_context_render(context, params);
+        }
+    };
 
     // The header goes in the way the client sets it: a list property before loadfile.
     std::vector<QByteArray> headerLines;
@@ -121,38 +141,48 @@ int main(int argc, char *argv[])
     headerNode.u.list = &headerList;
 
     const QByteArray address = parser.positionalArguments().constFirst().toUtf8();
-    const char *command[] = {"loadfile", address.constData(), "replace", nullptr};
-    QElapsedTimer clock;
-    clock.start();
-    mpv_set_property(handle, "http-header-fields", MPV_FORMAT_NODE, &headerNode);
-    mpv_command_async(handle, 1, command);
-    while (clock.elapsed() < 30000) {
-        // The client hears of an ended load through events; here they only drain.
-        while (mpv_wait_event(handle, 0)->event_id != MPV_EVENT_NONE) {
+    // Milliseconds from loadfile to the first rendered frame, or -1.
+    const auto firstFrame = [&] {
+        const char *command[] = {"loadfile", address.constData(), "replace", nullptr};
+        QElapsedTimer clock;
+        clock.start();
+        mpv_set_property(handle, "http-header-fields", MPV_FORMAT_NODE, &headerNode);
+        mpv_command_async(handle, 1, command);
+        while (clock.elapsed() < 30000) {
+            // The client hears of an ended load through events; here they only drain.
+            while (mpv_wait_event(handle, 0)->event_id != MPV_EVENT_NONE) {
+            }
+            if (!frameWaits.exchange(false)) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            if (!(mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME))
+                continue;
+            render();
+            return double(clock.nsecsElapsed()) / 1e6;
         }
-        if (!frameWaits.exchange(false)) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            continue;
+        return -1.0;
+    };
+    if (parser.isSet(warm)) {
+        if (firstFrame() < 0)
+            return fail("no frame in 30 s");
+        const char *stop[] = {"stop", nullptr};
+        mpv_command_async(handle, 2, stop);
+        // Rendered on until the engine has closed its video output.
+        for (bool idle = false; !idle;) {
+            for (mpv_event *event = mpv_wait_event(handle, 0.005); event->event_id != MPV_EVENT_NONE;
+                 event = mpv_wait_event(handle, 0))
+                idle = idle || event->event_id == MPV_EVENT_IDLE;
+            if (mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME)
+                render();
         }
-        if (!(mpv_render_context_update(context) & MPV_RENDER_UPDATE_FRAME))
-            continue;
-        if (openGL) {
-            mpv_opengl_fbo fbo {int(target->handle()), 640, 360, 0};
-            mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo}, {MPV_RENDER_PARAM_INVALID, nullptr}};
-            mpv_render_context_render(context, params);
-            gl.functions()->glFinish();
-        } else {
-            mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
-                                         {MPV_RENDER_PARAM_SW_FORMAT, softwareFormat},
-                                         {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-                                         {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-                                         {MPV_RENDER_PARAM_INVALID, nullptr}};
-            mpv_render_context_render(context, params);
-        }
-        std::printf("%.2f\n", double(clock.nsecsElapsed()) / 1e6);
-        std::fflush(stdout);
-        // The process ends here: what comes after the frame is not measured.
-        std::_Exit(0);
+        frameWaits = false;
     }
-    return fail("no frame in 30 s");
+    const double ms = firstFrame();
+    if (ms < 0)
+        return fail("no frame in 30 s");
+    std::printf("%.2f\n", ms);
+    std::fflush(stdout);
+    // The process ends here: what comes after the frame is not measured.
+    std::_Exit(0);
 }

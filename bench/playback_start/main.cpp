@@ -3,7 +3,9 @@
 // view draws, against the floor of the same engine with no UI
 // (bench_playback_floor: libmpv alone, same address, header and options, from
 // loadfile to the first rendered frame). 10 runs of each, interleaved; the
-// figure is the ratio of the medians. The second line compares with the mpv
+// figure is the ratio of the medians. A second floor opens the address on a
+// handle that has played it once already, as the client's handle has from
+// its second run on (a released handle serves the next player). The second line compares with the mpv
 // command line, whose process start and exit it counts. Then the start-up
 // cost that loading libmpv on the first playback saves: time to a first
 // window and resident memory of a probe built with and without libmpv.
@@ -71,6 +73,8 @@ double timeToFirstFrame(ShellWindow &shell, const QString &address, QString *ren
     QEventLoop loop;
     bool drawn = false;
     QPointer<VideoView> view;
+    QElapsedTimer clock;
+    clock.start();
     // Looks for the page's view at every turn of the loop until it exists.
     QTimer finder;
     finder.setInterval(0);
@@ -87,8 +91,6 @@ double timeToFirstFrame(ShellWindow &shell, const QString &address, QString *ren
         });
     });
     QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-    QElapsedTimer clock;
-    clock.start();
     finder.start();
     Navigator::instance().pushNamed(Routes::MoviePlayer, film);
     loop.exec();
@@ -96,14 +98,15 @@ double timeToFirstFrame(ShellWindow &shell, const QString &address, QString *ren
     if (view)
         *renderPath = view->renderPath();
     Navigator::instance().maybePop();
-    QTest::qWaitFor([&] { return !view && Navigator::instance().depth() == 1; }, 10000);
+    if (!QTest::qWaitFor([&] { return !view && Navigator::instance().depth() == 1; }, 10000))
+        return -1;
     // Whatever the page's going leaves behind settles before the next run.
     QTest::qWait(300);
     return drawn ? elapsed : -1;
 }
 
 // Milliseconds the floor program reports, or -1.
-double floorRun(const QString &renderPath, const QString &address, const QString &authorization)
+double floorRun(const QString &renderPath, const QString &address, const QString &authorization, bool warm)
 {
     QStringList arguments {QStringLiteral("--path"), renderPath,
                            QStringLiteral("--header"), QStringLiteral("Authorization: ") + authorization};
@@ -112,6 +115,8 @@ double floorRun(const QString &renderPath, const QString &address, const QString
     // As the video view sets it on the software path.
     if (renderPath == QLatin1String("software"))
         arguments << QStringLiteral("--option") << QString::fromLatin1(mpvnames::kVideoTimingOffset) + QStringLiteral("=0");
+    if (warm)
+        arguments << QStringLiteral("--warm");
     arguments << address;
     QProcess process;
     process.start(besideMe("bench_playback_floor"), arguments);
@@ -196,20 +201,28 @@ int main(int argc, char *argv[])
     QString renderPath;
     QList<double> client;
     QList<double> floor;
+    QList<double> warmFloor;
     for (int run = 0; run < kRuns; ++run) {
         const double ours = timeToFirstFrame(shell, address, &renderPath);
-        const double bare = ours < 0 ? -1 : floorRun(renderPath, address, authorization);
-        if (ours < 0 || bare < 0) {
+        const double bare = ours < 0 ? -1 : floorRun(renderPath, address, authorization, false);
+        const double warm = bare < 0 ? -1 : floorRun(renderPath, address, authorization, true);
+        if (ours < 0 || bare < 0 || warm < 0) {
             std::fprintf(stderr, "run %d failed\n", run + 1);
             return 1;
         }
         client.append(ours);
         floor.append(bare);
-        std::printf("run %2d: Play to first frame %7.1f ms   floor %7.1f ms\n", run + 1, ours, bare);
+        warmFloor.append(warm);
+        std::printf("run %2d: Play to first frame %7.1f ms   floor %7.1f ms   warm floor %7.1f ms\n",
+                    run + 1, ours, bare, warm);
     }
     std::printf("playback start (%s path), median of %d runs: Play to first frame %.1f ms, floor %.1f ms\n",
                 qPrintable(renderPath), kRuns, median(client), median(floor));
     std::printf("ratio client/floor: %.2f\n", median(client) / median(floor));
+    // The client's handle has played before from its second run on; so has
+    // this floor's.
+    std::printf("against a floor whose handle played once before (%.1f ms): ratio %.2f\n",
+                median(warmFloor), median(client) / median(warmFloor));
 
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
     if (mpv.isEmpty()) {

@@ -7,7 +7,6 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QThreadPool>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMediaView)
 
@@ -23,15 +22,15 @@ void makeOpaque(QImage &image)
     }
 }
 
-// A software context needs no particular thread; freeing one whose handle
-// still plays blocks for a frame time-out, so a pool thread does it.
-void freeElsewhere(std::unique_ptr<MpvRenderContext> context)
+// The context stays with its handle for the handle's next view; the handle
+// frees it when it is discarded, once stopped, when that takes no time.
+void giveBack(std::unique_ptr<MpvRenderContext> context)
 {
-    if (!context)
-        return;
-    if (context->canFreeAtOnce())
-        return;
-    QThreadPool::globalInstance()->start([retired = context.release()] { delete retired; });
+    if (context) {
+        MpvCore *core = context->core();
+        context->relink(nullptr);
+        core->keepSoftwareContext(std::move(context));
+    }
 }
 
 } // namespace
@@ -51,7 +50,7 @@ SwVideoSurface::~SwVideoSurface()
 {
     m_link->detachAll();
     std::lock_guard lock(m_mutex);
-    freeElsewhere(std::move(m_context));
+    giveBack(std::move(m_context));
 }
 
 void SwVideoSurface::setCore(std::shared_ptr<MpvCore> core)
@@ -60,12 +59,17 @@ void SwVideoSurface::setCore(std::shared_ptr<MpvCore> core)
         std::lock_guard lock(m_mutex);
         if (m_context && m_context->core() == core.get())
             return;
-        freeElsewhere(std::move(m_context));
+        giveBack(std::move(m_context));
         if (core) {
-            QString error;
-            m_context = MpvRenderContext::createSoftware(core, m_link, &error);
-            if (!m_context)
-                qCWarning(lcMediaView, "%s", qUtf8Printable(error));
+            m_context = core->takeSoftwareContext();
+            if (m_context) {
+                m_context->relink(m_link);
+            } else {
+                QString error;
+                m_context = MpvRenderContext::createSoftware(core, m_link, &error);
+                if (!m_context)
+                    qCWarning(lcMediaView, "%s", qUtf8Printable(error));
+            }
         }
     }
     if (core && m_context)
