@@ -17,7 +17,7 @@
 
 namespace engineapi {
 
-inline constexpr int kEngineApiVersion = 2;
+inline constexpr int kEngineApiVersion = 1;
 
 // The module's entry point, resolved by name.
 inline constexpr char kEntryPoint[] = "rudavizMediaEngineModule";
@@ -86,7 +86,6 @@ public:
     // Returns at once (timeoutSeconds 0) or after waiting up to that long.
     virtual Event waitEvent(double timeoutSeconds) = 0;
     virtual void observe(quint64 id, const char *name, ValueFormat format) = 0;
-    virtual void unobserve(quint64 id) = 0;
     // Return mpv's status (negative on a refused request); the reply follows
     // as a RequestReply event with the id.
     virtual int setPropertyAsync(quint64 id, const char *name, const QVariant &value) = 0;

@@ -35,17 +35,12 @@ public:
         const MpvCore *current = m_context ? m_context->core() : nullptr;
         if (core.get() == current)
             return;
-        // Kept by the window for the handle's next view, or freed there once
-        // that takes no time.
+        // Freed by the window once the handle has stopped, before the handle.
         retireContext();
         if (!core)
             return;
         QString error;
-        m_context = m_retired ? m_retired->adopt(core.get()) : nullptr;
-        if (m_context)
-            m_context->relink(m_link);
-        else
-            m_context = MpvRenderContext::createOpenGL(core, &glProcAddress, m_link, &error);
+        m_context = MpvRenderContext::createOpenGL(core, &glProcAddress, m_link, &error);
         if (m_context)
             m_link->outputReady(core.get());
         else

@@ -6,10 +6,17 @@
 
 Q_LOGGING_CATEGORY(lcMediaEngine, "rudaviz.media.engine")
 
+namespace {
+// Observed properties are numbered from 1, requests from here on, so that a
+// reply is never taken for a property change.
+constexpr quint64 kFirstRequestId = quint64(1) << 32;
+} // namespace
+
 MpvController::MpvController(QObject *parent)
     : QObject(parent)
+    , m_lastRequestId(kFirstRequestId)
 {
-    m_core = MpvCore::acquire(&m_creationError);
+    m_core = MpvCore::create(&m_creationError);
     if (m_core)
         m_core->engine().setWakeup([this] { onWakeup(); });
 }
@@ -26,10 +33,9 @@ void MpvController::release()
     // Once this returns, no callback runs and none will start. Drains already
     // queued find no handle and do nothing.
     m_core->engine().setWakeup(nullptr);
-    QList<quint64> observations;
-    for (qsizetype i = 0; i < m_observed.size(); ++i)
-        observations.append(quint64(i + 1));
-    m_core->release(observations);
+    // Whoever still holds the handle (a render context) can let go of it
+    // without waiting once it has stopped.
+    m_core->retire();
     m_core.reset();
     setRenderOutputReady(false);
     emit released();
@@ -62,11 +68,16 @@ void MpvController::observe(const char *name, engineapi::ValueFormat format)
     m_core->engine().observe(quint64(m_observed.size()), name, format);
 }
 
+quint64 MpvController::nextRequestId()
+{
+    return ++m_lastRequestId;
+}
+
 quint64 MpvController::setEngineProperty(const char *name, const QVariant &value)
 {
+    const quint64 id = nextRequestId();
     if (!m_core)
-        return 0;
-    const quint64 id = m_core->nextRequestId();
+        return id;
     const int status = m_core->engine().setPropertyAsync(id, name, value);
     if (status < 0)
         emit requestFailed(id, describeError(status));
@@ -75,9 +86,9 @@ quint64 MpvController::setEngineProperty(const char *name, const QVariant &value
 
 quint64 MpvController::command(const QVariantList &arguments)
 {
+    const quint64 id = nextRequestId();
     if (!m_core)
-        return 0;
-    const quint64 id = m_core->nextRequestId();
+        return id;
     const int status = m_core->engine().commandAsync(id, arguments);
     if (status < 0)
         emit requestFailed(id, describeError(status));
@@ -131,7 +142,7 @@ void MpvController::handleEvent(const engineapi::Event &event)
 void MpvController::handlePropertyChange(const engineapi::Event &event)
 {
     const qsizetype index = qsizetype(event.id) - 1;
-    if (index < 0 || index >= m_observed.size())
+    if (event.id >= kFirstRequestId || index < 0 || index >= m_observed.size())
         return;
     emit propertyChanged(m_observed[index].name, event.value);
 }

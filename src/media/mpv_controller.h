@@ -36,8 +36,7 @@ public:
     // Changes arrive through propertyChanged(name, value); the value is
     // invalid while the engine has none.
     void observe(const char *name, engineapi::ValueFormat format);
-    // Both return the request's id, which a failure report names (0 once
-    // released).
+    // Both return the request's id, which a failure report names.
     quint64 setEngineProperty(const char *name, const QVariant &value);
     quint64 command(const QVariantList &arguments);
 
@@ -66,6 +65,7 @@ private:
     void handlePropertyChange(const engineapi::Event &event);
     void handleLogMessage(const engineapi::Event &event);
     QString describeError(int error) const;
+    quint64 nextRequestId();
 
     struct Observed
     {
@@ -76,6 +76,7 @@ private:
     std::shared_ptr<MpvCore> m_core;
     QString m_creationError;
     QList<Observed> m_observed;
+    quint64 m_lastRequestId;
     std::atomic_bool m_drainQueued {false};
     bool m_renderOutputReady = false;
     // The engine's last warnings and errors about the current file: they say

@@ -4,52 +4,46 @@
 #include "media/mpv_core.h"
 #include "media/surface_link.h"
 
-MpvRenderContext::MpvRenderContext(std::shared_ptr<MpvCore> core, std::shared_ptr<UpdateTarget> target,
+namespace {
+
+std::function<void()> updateCallback(std::shared_ptr<SurfaceLink> link)
+{
+    return [link = std::move(link)] { link->frameAvailable(); };
+}
+
+} // namespace
+
+MpvRenderContext::MpvRenderContext(std::shared_ptr<MpvCore> core,
                                    std::unique_ptr<engineapi::RenderOutput> output)
-    : m_core(std::move(core)), m_target(std::move(target)), m_output(std::move(output))
+    : m_core(std::move(core)), m_output(std::move(output))
 {
     MediaEngine::countRenderOutputCreated();
 }
 
 MpvRenderContext::~MpvRenderContext() = default;
 
-std::unique_ptr<MpvRenderContext> MpvRenderContext::make(std::shared_ptr<MpvCore> core,
-                                                         std::shared_ptr<SurfaceLink> link, bool openGL,
-                                                         engineapi::GetProcAddress getProcAddress,
-                                                         QString *error)
-{
-    auto target = std::make_shared<UpdateTarget>();
-    target->link = std::move(link);
-    auto onUpdate = [target] {
-        std::lock_guard lock(target->mutex);
-        if (target->link)
-            target->link->frameAvailable();
-    };
-    auto output = openGL ? core->engine().createOpenGLOutput(getProcAddress, onUpdate, error)
-                         : core->engine().createSoftwareOutput(onUpdate, error);
-    if (!output)
-        return nullptr;
-    return std::unique_ptr<MpvRenderContext>(new MpvRenderContext(std::move(core), std::move(target),
-                                                                  std::move(output)));
-}
-
 std::unique_ptr<MpvRenderContext> MpvRenderContext::createOpenGL(std::shared_ptr<MpvCore> core,
                                                                  engineapi::GetProcAddress getProcAddress,
                                                                  std::shared_ptr<SurfaceLink> link,
                                                                  QString *error)
 {
-    return make(std::move(core), std::move(link), true, getProcAddress, error);
+    auto output = core->engine().createOpenGLOutput(getProcAddress, updateCallback(std::move(link)), error);
+    if (!output)
+        return nullptr;
+    return std::unique_ptr<MpvRenderContext>(new MpvRenderContext(std::move(core), std::move(output)));
 }
 
 std::unique_ptr<MpvRenderContext> MpvRenderContext::createSoftware(std::shared_ptr<MpvCore> core,
                                                                    std::shared_ptr<SurfaceLink> link,
                                                                    QString *error)
 {
-    return make(std::move(core), std::move(link), false, nullptr, error);
+    auto output = core->engine().createSoftwareOutput(updateCallback(std::move(link)), error);
+    if (!output)
+        return nullptr;
+    return std::unique_ptr<MpvRenderContext>(new MpvRenderContext(std::move(core), std::move(output)));
 }
 
-void MpvRenderContext::relink(std::shared_ptr<SurfaceLink> link)
+bool MpvRenderContext::canFreeAtOnce() const
 {
-    std::lock_guard lock(m_target->mutex);
-    m_target->link = std::move(link);
+    return m_core->isQuiet();
 }

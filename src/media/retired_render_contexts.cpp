@@ -1,30 +1,15 @@
 #include "media/retired_render_contexts.h"
 
-#include "media/mpv_core.h"
 #include "media/mpv_render_context.h"
 
 #include <QQuickWindow>
 #include <QTimer>
 
 namespace {
-// A context whose handle's player went on without this view is freed after
-// this all the same.
+// Longer than any stop the engine needs; a context whose handle still plays
+// (its player went on without this view) is freed after it all the same.
 constexpr int kLongestWaitMs = 3500;
 constexpr int kSweepIntervalMs = 100;
-
-bool canGo(const MpvRenderContext &context, const QDeadlineTimer &deadline)
-{
-    switch (context.core()->state()) {
-    case MpvCore::State::Discarded:
-        return true;
-    case MpvCore::State::InUse:
-        return deadline.hasExpired();
-    case MpvCore::State::Stopping:
-    case MpvCore::State::Idle:
-        return false;
-    }
-    return false;
-}
 } // namespace
 
 RetiredRenderContexts::~RetiredRenderContexts()
@@ -39,27 +24,13 @@ void RetiredRenderContexts::retire(std::unique_ptr<MpvRenderContext> context)
 {
     if (!context)
         return;
-    context->relink(nullptr);
-    const bool timed = context->core()->state() == MpvCore::State::InUse;
+    if (context->canFreeAtOnce())
+        return;
     {
         std::lock_guard lock(m_mutex);
         m_entries.push_back({std::move(context), QDeadlineTimer(kLongestWaitMs)});
     }
-    if (timed)
-        waiting();
-}
-
-std::unique_ptr<MpvRenderContext> RetiredRenderContexts::adopt(const MpvCore *core)
-{
-    std::lock_guard lock(m_mutex);
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->context->core() == core) {
-            std::unique_ptr<MpvRenderContext> context = std::move(it->context);
-            m_entries.erase(it);
-            return context;
-        }
-    }
-    return nullptr;
+    waiting();
 }
 
 void RetiredRenderContexts::sweep(bool all)
@@ -69,7 +40,7 @@ void RetiredRenderContexts::sweep(bool all)
         std::lock_guard lock(m_mutex);
         auto it = m_entries.begin();
         while (it != m_entries.end()) {
-            if (all || canGo(*it->context, it->deadline)) {
+            if (all || it->context->canFreeAtOnce() || it->deadline.hasExpired()) {
                 done.push_back(std::move(*it));
                 it = m_entries.erase(it);
             } else {
@@ -80,14 +51,10 @@ void RetiredRenderContexts::sweep(bool all)
     // Freed here, outside the lock.
 }
 
-bool RetiredRenderContexts::hasTimedEntries() const
+bool RetiredRenderContexts::isEmpty() const
 {
     std::lock_guard lock(m_mutex);
-    for (const Entry &entry : m_entries) {
-        if (entry.context->core()->state() == MpvCore::State::InUse)
-            return true;
-    }
-    return false;
+    return m_entries.empty();
 }
 
 std::shared_ptr<RetiredRenderContexts> RetiredRenderContextSweeper::forWindow(QQuickWindow *window)
@@ -106,7 +73,7 @@ RetiredRenderContextSweeper::RetiredRenderContextSweeper(QQuickWindow *window)
 {
     m_timer->setInterval(kSweepIntervalMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        if (!m_contexts->hasTimedEntries())
+        if (m_contexts->isEmpty())
             m_timer->stop();
         else
             m_window->update();

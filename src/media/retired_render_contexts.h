@@ -13,28 +13,23 @@ class MpvRenderContext;
 class QQuickWindow;
 class QTimer;
 
-// OpenGL render contexts that their views no longer draw with, kept on the
-// render thread of their window (the only place their OpenGL context is
-// current) for the next view there that shows their handle: a released
-// handle waits for the next player with its context (see MpvCore). One is
-// freed once its handle is discarded, when freeing it takes no time (a free
-// while the handle plays would block that thread, and the next frames with
-// it, for a frame time-out); or, if its handle's player lives on without it,
-// after a while.
+// OpenGL render contexts that their views no longer draw with, waiting to be
+// freed on the render thread of their window (the only place their OpenGL
+// context is current). One is freed as soon as its handle has stopped (see
+// MpvCore::retire), when freeing it takes no time; until then it would block
+// that thread, and the next frames with it, for a frame time-out.
 class RetiredRenderContexts
 {
 public:
     ~RetiredRenderContexts();
 
-    // Render thread.
+    // Render thread. Frees the context at once when that is immediate.
     void retire(std::unique_ptr<MpvRenderContext> context);
-    // Render thread: the kept context of this handle, or null.
-    std::unique_ptr<MpvRenderContext> adopt(const MpvCore *core);
-    // Render thread, OpenGL context current. Frees those that can go; all of
-    // them when the OpenGL context is about to go.
+    // Render thread, OpenGL context current. Frees those whose handles have
+    // stopped or that have waited too long; all of them when the OpenGL
+    // context is about to go.
     void sweep(bool all);
-    // Some will be freed without their handle being discarded first.
-    bool hasTimedEntries() const;
+    bool isEmpty() const;
 
     // Told (from the render thread) that contexts wait to be swept.
     DetachableCallback<> waiting;

@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMediaView)
 
@@ -22,15 +23,15 @@ void makeOpaque(QImage &image)
     }
 }
 
-// The context stays with its handle for the handle's next view; the handle
-// frees it when it is discarded, once stopped, when that takes no time.
-void giveBack(std::unique_ptr<MpvRenderContext> context)
+// A software context needs no particular thread; freeing one whose handle
+// still plays blocks for a frame time-out, so a pool thread does it.
+void freeElsewhere(std::unique_ptr<MpvRenderContext> context)
 {
-    if (context) {
-        MpvCore *core = context->core();
-        context->relink(nullptr);
-        core->keepSoftwareContext(std::move(context));
-    }
+    if (!context)
+        return;
+    if (context->canFreeAtOnce())
+        return;
+    QThreadPool::globalInstance()->start([retired = context.release()] { delete retired; });
 }
 
 } // namespace
@@ -50,7 +51,7 @@ SwVideoSurface::~SwVideoSurface()
 {
     m_link->detachAll();
     std::lock_guard lock(m_mutex);
-    giveBack(std::move(m_context));
+    freeElsewhere(std::move(m_context));
 }
 
 void SwVideoSurface::setCore(std::shared_ptr<MpvCore> core)
@@ -59,17 +60,12 @@ void SwVideoSurface::setCore(std::shared_ptr<MpvCore> core)
         std::lock_guard lock(m_mutex);
         if (m_context && m_context->core() == core.get())
             return;
-        giveBack(std::move(m_context));
+        freeElsewhere(std::move(m_context));
         if (core) {
-            m_context = core->takeSoftwareContext();
-            if (m_context) {
-                m_context->relink(m_link);
-            } else {
-                QString error;
-                m_context = MpvRenderContext::createSoftware(core, m_link, &error);
-                if (!m_context)
-                    qCWarning(lcMediaView, "%s", qUtf8Printable(error));
-            }
+            QString error;
+            m_context = MpvRenderContext::createSoftware(core, m_link, &error);
+            if (!m_context)
+                qCWarning(lcMediaView, "%s", qUtf8Printable(error));
         }
     }
     if (core && m_context)

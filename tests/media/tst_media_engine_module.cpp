@@ -1,13 +1,12 @@
 // The engine module: loaded with the first player and not before; a player
-// keeps its handle and render context from one title to the next, and the
-// next player takes them over from a released one.
+// keeps its handle and render context from one title to the next; a view
+// that outlives its player takes the next one.
 #include "installed.h"
 #include "media_test_support.h"
 
 #include "media/media_engine.h"
 #include "media/media_player.h"
 #include "media/mpv_controller.h"
-#include "media/mpv_core.h"
 #include "media/video_view.h"
 #include "platform/keep_awake.h"
 
@@ -88,36 +87,25 @@ private slots:
         QCOMPARE(failed.count(), 0);
     }
 
-    // A released player's handle, once stopped, serves the next player with
-    // its render context, and nothing the first player set carries over.
-    void theNextPlayerTakesTheReleasedHandleAndItsContext()
+    // The first player's render context goes while the second one opens: the
+    // second still gets a context of its own and draws.
+    void aViewTakesTheNextPlayerAfterOneIsReleased()
     {
         PlayerWindow w;
         QSignalSpy drawn(w.view, &VideoView::firstFrameRendered);
         w.player->open(m_first);
         QVERIFY(drawn.wait(kFrameTimeoutMs));
-        w.player->setSpeed(2);
-        w.player->setVolume(30);
-        QTRY_COMPARE_WITH_TIMEOUT(w.player->speed(), 2.0, kFrameTimeoutMs);
-        w.player->pause();
-        QTRY_VERIFY_WITH_TIMEOUT(w.player->isPaused(), kFrameTimeoutMs);
-        const MpvCore *core = w.player->controller()->core().get();
+        QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.3, kFrameTimeoutMs);
         const int outputs = MediaEngine::renderOutputsCreated();
 
         w.player->release();
-        QTRY_COMPARE_WITH_TIMEOUT(MpvCore::waitingHandle(), core, kFrameTimeoutMs);
         MediaPlayer next;
-        QCOMPARE(next.controller()->core().get(), core);
-        QVERIFY(!MpvCore::waitingHandle());
         QSignalSpy failed(&next, &MediaPlayer::errorOccurred);
         w.view->setPlayer(&next);
         next.open(m_second);
         QVERIFY(drawn.wait(kFrameTimeoutMs));
-        QCOMPARE(MediaEngine::renderOutputsCreated(), outputs);
+        QCOMPARE(MediaEngine::renderOutputsCreated(), outputs + 1);
         QTRY_VERIFY_WITH_TIMEOUT(next.position() > 0.3, kFrameTimeoutMs);
-        QVERIFY(next.isPlaying());
-        QCOMPARE(next.speed(), 1.0);
-        QCOMPARE(next.volume(), 100.0);
         QCOMPARE(failed.count(), 0);
         w.view->setPlayer(nullptr);
     }

@@ -154,8 +154,6 @@ public:
                              format == ValueFormat::Flag ? MPV_FORMAT_FLAG : MPV_FORMAT_DOUBLE);
     }
 
-    void unobserve(quint64 id) override { mpv_unobserve_property(m_handle, id); }
-
     int setPropertyAsync(quint64 id, const char *name, const QVariant &value) override
     {
         MpvNode node(value);
