@@ -4,8 +4,8 @@
 // (bench_playback_floor: libmpv alone, same address, header and options, from
 // loadfile to the first rendered frame). 10 runs of each, interleaved; the
 // figure is the ratio of the medians. A second floor opens the address on a
-// handle that has played it once already, as the client's handle has from
-// its second run on (a released handle serves the next player). The second line compares with the mpv
+// handle that has played it once already, as a player's second title does
+// (the same handle, loadfile replace); it is printed for comparison. The second line compares with the mpv
 // command line, whose process start and exit it counts. Then the start-up
 // cost that loading libmpv on the first playback saves: time to a first
 // window and resident memory of a probe built with and without libmpv.
@@ -219,9 +219,7 @@ int main(int argc, char *argv[])
     std::printf("playback start (%s path), median of %d runs: Play to first frame %.1f ms, floor %.1f ms\n",
                 qPrintable(renderPath), kRuns, median(client), median(floor));
     std::printf("ratio client/floor: %.2f\n", median(client) / median(floor));
-    // The client's handle has played before from its second run on; so has
-    // this floor's.
-    std::printf("against a floor whose handle played once before (%.1f ms): ratio %.2f\n",
+    std::printf("for comparison, a floor whose handle played once before (%.1f ms): ratio %.2f\n",
                 median(warmFloor), median(client) / median(warmFloor));
 
     const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
