@@ -1,6 +1,7 @@
 #include "media/gl_video_surface.h"
 
 #include "media/mpv_render_context.h"
+#include "media/retired_render_contexts.h"
 #include "media/surface_link.h"
 
 #include <QLoggingCategory>
@@ -23,15 +24,19 @@ class GlVideoRenderer : public QQuickFramebufferObject::Renderer
 {
 public:
     explicit GlVideoRenderer(std::shared_ptr<SurfaceLink> link) : m_link(std::move(link)) {}
+    ~GlVideoRenderer() override { retireContext(); }
 
     void synchronize(QQuickFramebufferObject *item) override
     {
-        const auto &core = static_cast<GlVideoSurface *>(item)->core();
+        auto *surface = static_cast<GlVideoSurface *>(item);
+        if (surface->retired())
+            m_retired = surface->retired();
+        const auto &core = surface->core();
         const MpvCore *current = m_context ? m_context->core() : nullptr;
         if (core.get() == current)
             return;
-        // Freed here, on the render thread, before the handle it holds.
-        m_context.reset();
+        // Freed by the window once the handle has stopped, before the handle.
+        retireContext();
         if (!core)
             return;
         QString error;
@@ -59,7 +64,15 @@ public:
     }
 
 private:
+    void retireContext()
+    {
+        if (m_retired)
+            m_retired->retire(std::move(m_context));
+        m_context.reset();
+    }
+
     std::shared_ptr<SurfaceLink> m_link;
+    std::shared_ptr<RetiredRenderContexts> m_retired;
     std::unique_ptr<MpvRenderContext> m_context;
 };
 
@@ -71,6 +84,9 @@ GlVideoSurface::GlVideoSurface(QQuickItem *parent)
 {
     // The framebuffer follows the item's size; mpv letterboxes inside it.
     setTextureFollowsItemSize(true);
+    // Made with a parent already in a window: no scene change follows.
+    if (window())
+        m_retired = RetiredRenderContextSweeper::forWindow(window());
     m_link->frameAvailable.attach([this] {
         QMetaObject::invokeMethod(this, &QQuickItem::update, Qt::QueuedConnection);
     });
@@ -84,6 +100,13 @@ GlVideoSurface::~GlVideoSurface()
 QQuickFramebufferObject::Renderer *GlVideoSurface::createRenderer() const
 {
     return new GlVideoRenderer(m_link);
+}
+
+void GlVideoSurface::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickFramebufferObject::itemChange(change, value);
+    if (change == ItemSceneChange && value.window)
+        m_retired = RetiredRenderContextSweeper::forWindow(value.window);
 }
 
 void GlVideoSurface::setCore(std::shared_ptr<MpvCore> core)

@@ -1,6 +1,7 @@
 #include "media/media_demo.h"
 
 #include "media/media_engine.h"
+#include "platform/keep_awake.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -23,6 +24,11 @@ int runMediaDemo(int argc, char **argv)
     parser.process(app);
     if (!parser.isSet(demo))
         parser.showHelp(1);
+
+    // The demo is its own small root: the view keeps the display awake
+    // through the installed KeepAwake.
+    KeepAwake keepAwake;
+    KeepAwake::setInstance(&keepAwake);
 
     QQuickView view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -1,10 +1,20 @@
 #include "media/media_engine.h"
 
+#include "media/engine_api.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QLoggingCategory>
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include <atomic>
 #include <clocale>
+
+Q_LOGGING_CATEGORY(lcMediaModule, "rudaviz.media.module")
 
 namespace MediaEngine {
 
@@ -14,6 +24,42 @@ QString &audioOutputSetting()
     static QString output;
     return output;
 }
+
+std::atomic_int renderOutputCount {0};
+
+struct LoadedModule
+{
+    engineapi::Module *module = nullptr;
+    QString error;
+};
+
+LoadedModule openModule()
+{
+    // Beside the executable in the build tree and in an installed copy; else
+    // wherever the dynamic linker looks.
+    const QString name = QStringLiteral(RUDAVIZ_MEDIA_MODULE);
+    QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(name));
+    if (!library.load()) {
+        library.setFileName(name);
+        if (!library.load())
+            return {nullptr, QStringLiteral("The media engine could not be loaded: %1").arg(library.errorString())};
+    }
+    const auto entry = reinterpret_cast<engineapi::EntryPoint>(library.resolve(engineapi::kEntryPoint));
+    engineapi::Module *module = entry ? entry() : nullptr;
+    if (!module || module->apiVersion() != engineapi::kEngineApiVersion)
+        return {nullptr, QStringLiteral("The media engine at %1 does not fit this application").arg(library.fileName())};
+    qCInfo(lcMediaModule, "media engine loaded from %s", qUtf8Printable(library.fileName()));
+    // Never unloaded: its threads may outlive every player.
+    return {module, {}};
+}
+
+LoadedModule &loadedModule()
+{
+    static LoadedModule loaded = openModule();
+    return loaded;
+}
+
+bool moduleLoaded = false;
 } // namespace
 
 void preferOpenGLSceneGraph()
@@ -40,6 +86,30 @@ void setAudioOutput(const QString &output)
 QString audioOutput()
 {
     return audioOutputSetting();
+}
+
+engineapi::Module *loadModule(QString *error)
+{
+    const LoadedModule &loaded = loadedModule();
+    moduleLoaded = loaded.module != nullptr;
+    if (!loaded.module)
+        *error = loaded.error;
+    return loaded.module;
+}
+
+bool isModuleLoaded()
+{
+    return moduleLoaded;
+}
+
+int renderOutputsCreated()
+{
+    return renderOutputCount;
+}
+
+void countRenderOutputCreated()
+{
+    ++renderOutputCount;
 }
 
 } // namespace MediaEngine

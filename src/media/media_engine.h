@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace engineapi {
+class Module;
+}
+
 // Process-wide set-up of the media engine (libmpv).
 namespace MediaEngine {
 
@@ -19,5 +23,17 @@ void ensureInitialized();
 // Headless runs (tests, benchmarks) set "null".
 void setAudioOutput(const QString &output);
 QString audioOutput();
+
+// The engine module, the one library that links libmpv, loaded on the first
+// call (the first player made) and kept until the process ends; null with
+// *error set when it cannot be loaded. Nothing of libmpv is in the process
+// before then. UI thread.
+engineapi::Module *loadModule(QString *error);
+bool isModuleLoaded();
+
+// How many render outputs (render contexts) the process has created so far:
+// a player that plays a second title in the same view creates none.
+int renderOutputsCreated();
+void countRenderOutputCreated();
 
 } // namespace MediaEngine

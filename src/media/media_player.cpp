@@ -27,13 +27,13 @@ MediaPlayer::~MediaPlayer()
 
 void MediaPlayer::observeEngine()
 {
-    m_controller->observe(mpvnames::kPause, MPV_FORMAT_FLAG);
-    m_controller->observe(mpvnames::kTimePos, MPV_FORMAT_DOUBLE);
-    m_controller->observe(mpvnames::kDuration, MPV_FORMAT_DOUBLE);
-    m_controller->observe(mpvnames::kVolume, MPV_FORMAT_DOUBLE);
-    m_controller->observe(mpvnames::kSpeed, MPV_FORMAT_DOUBLE);
-    m_controller->observe(mpvnames::kPausedForCache, MPV_FORMAT_FLAG);
-    m_controller->observe(mpvnames::kEofReached, MPV_FORMAT_FLAG);
+    m_controller->observe(mpvnames::kPause, engineapi::ValueFormat::Flag);
+    m_controller->observe(mpvnames::kTimePos, engineapi::ValueFormat::Double);
+    m_controller->observe(mpvnames::kDuration, engineapi::ValueFormat::Double);
+    m_controller->observe(mpvnames::kVolume, engineapi::ValueFormat::Double);
+    m_controller->observe(mpvnames::kSpeed, engineapi::ValueFormat::Double);
+    m_controller->observe(mpvnames::kPausedForCache, engineapi::ValueFormat::Flag);
+    m_controller->observe(mpvnames::kEofReached, engineapi::ValueFormat::Flag);
 
     connect(m_controller, &MpvController::propertyChanged, this, &MediaPlayer::onEngineProperty);
     connect(m_controller, &MpvController::endFile, this, &MediaPlayer::onEndFile);
@@ -228,10 +228,10 @@ bool MediaPlayer::endedEarly() const
     return m_isStream && m_duration > 0 && m_position < m_duration - margin;
 }
 
-void MediaPlayer::onEndFile(int reason, const QString &errorText)
+void MediaPlayer::onEndFile(engineapi::EndReason reason, const QString &errorText)
 {
     changeState([this] { m_fileOpen = false; });
-    if (reason == MPV_END_FILE_REASON_ERROR)
+    if (reason == engineapi::EndReason::Error)
         fail(errorText);
 }
 

@@ -9,6 +9,9 @@
 #include <optional>
 
 class MpvController;
+namespace engineapi {
+enum class EndReason;
+}
 
 // A media player over one mpv handle, for QML and C++.
 //
@@ -101,7 +104,7 @@ private:
     void observeEngine();
     void onEngineProperty(const QByteArray &name, const QVariant &value);
     bool endedEarly() const;
-    void onEndFile(int reason, const QString &errorText);
+    void onEndFile(engineapi::EndReason reason, const QString &errorText);
     void onRequestFailed(quint64 requestId, const QString &errorText);
     void loadIfOutputReady();
     void failLater(const QString &message);

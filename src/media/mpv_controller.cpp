@@ -1,7 +1,6 @@
 #include "media/mpv_controller.h"
 
 #include "media/mpv_core.h"
-#include "media/mpv_node.h"
 
 #include <QLoggingCategory>
 
@@ -19,7 +18,7 @@ MpvController::MpvController(QObject *parent)
 {
     m_core = MpvCore::create(&m_creationError);
     if (m_core)
-        mpv_set_wakeup_callback(m_core->handle(), &MpvController::onWakeup, this);
+        m_core->engine().setWakeup([this] { onWakeup(); });
 }
 
 MpvController::~MpvController()
@@ -31,41 +30,42 @@ void MpvController::release()
 {
     if (!m_core)
         return;
-    // mpv calls the callback under a lock that this call takes too: once it
-    // returns, no callback runs and none will start. Drains already queued
-    // find no handle and do nothing.
-    mpv_set_wakeup_callback(m_core->handle(), nullptr, nullptr);
+    // Once this returns, no callback runs and none will start. Drains already
+    // queued find no handle and do nothing.
+    m_core->engine().setWakeup(nullptr);
+    // Whoever still holds the handle (a render context) can let go of it
+    // without waiting once it has stopped.
+    m_core->retire();
     m_core.reset();
     setRenderOutputReady(false);
     emit released();
 }
 
-void MpvController::onWakeup(void *context)
+void MpvController::onWakeup()
 {
-    auto *self = static_cast<MpvController *>(context);
-    if (!self->m_drainQueued.exchange(true))
-        QMetaObject::invokeMethod(self, &MpvController::drainEvents, Qt::QueuedConnection);
+    if (!m_drainQueued.exchange(true))
+        QMetaObject::invokeMethod(this, &MpvController::drainEvents, Qt::QueuedConnection);
 }
 
 void MpvController::drainEvents()
 {
     m_drainQueued = false;
     while (m_core) {
-        const mpv_event *event = mpv_wait_event(m_core->handle(), 0);
-        if (event->event_id == MPV_EVENT_NONE)
+        const engineapi::Event event = m_core->engine().waitEvent(0);
+        if (event.type == engineapi::Event::Type::None)
             break;
-        handleEvent(*event);
+        handleEvent(event);
     }
     if (m_pendingEndError)
-        emit endFile(MPV_END_FILE_REASON_ERROR, describeError(*std::exchange(m_pendingEndError, std::nullopt)));
+        emit endFile(engineapi::EndReason::Error, describeError(*std::exchange(m_pendingEndError, std::nullopt)));
 }
 
-void MpvController::observe(const char *name, mpv_format format)
+void MpvController::observe(const char *name, engineapi::ValueFormat format)
 {
     if (!m_core)
         return;
     m_observed.append({QByteArray(name), format});
-    mpv_observe_property(m_core->handle(), quint64(m_observed.size()), name, format);
+    m_core->engine().observe(quint64(m_observed.size()), name, format);
 }
 
 quint64 MpvController::nextRequestId()
@@ -78,8 +78,7 @@ quint64 MpvController::setEngineProperty(const char *name, const QVariant &value
     const quint64 id = nextRequestId();
     if (!m_core)
         return id;
-    MpvNode node(value);
-    const int status = mpv_set_property_async(m_core->handle(), id, name, MPV_FORMAT_NODE, node.get());
+    const int status = m_core->engine().setPropertyAsync(id, name, value);
     if (status < 0)
         emit requestFailed(id, describeError(status));
     return id;
@@ -90,8 +89,7 @@ quint64 MpvController::command(const QVariantList &arguments)
     const quint64 id = nextRequestId();
     if (!m_core)
         return id;
-    MpvNode node(arguments);
-    const int status = mpv_command_node_async(m_core->handle(), id, node.get());
+    const int status = m_core->engine().commandAsync(id, arguments);
     if (status < 0)
         emit requestFailed(id, describeError(status));
     return id;
@@ -107,73 +105,65 @@ void MpvController::setRenderOutputReady(bool ready)
     emit renderOutputReadyChanged(ready);
 }
 
-void MpvController::handleEvent(const mpv_event &event)
+void MpvController::handleEvent(const engineapi::Event &event)
 {
-    switch (event.event_id) {
-    case MPV_EVENT_PROPERTY_CHANGE:
-        handlePropertyChange(*static_cast<mpv_event_property *>(event.data), event.reply_userdata);
+    using Type = engineapi::Event::Type;
+    switch (event.type) {
+    case Type::PropertyChange:
+        handlePropertyChange(event);
         break;
-    case MPV_EVENT_LOG_MESSAGE:
-        handleLogMessage(*static_cast<mpv_event_log_message *>(event.data));
+    case Type::LogMessage:
+        handleLogMessage(event);
         break;
-    case MPV_EVENT_START_FILE:
+    case Type::StartFile:
         m_recentProblems.clear();
         break;
-    case MPV_EVENT_FILE_LOADED:
+    case Type::FileLoaded:
         emit fileLoaded();
         break;
-    case MPV_EVENT_PLAYBACK_RESTART:
+    case Type::PlaybackRestart:
         emit playbackRestarted();
         break;
-    case MPV_EVENT_END_FILE: {
-        const auto *end = static_cast<mpv_event_end_file *>(event.data);
-        if (end->reason == MPV_END_FILE_REASON_ERROR)
-            m_pendingEndError = end->error;
+    case Type::EndFile:
+        if (event.endReason == engineapi::EndReason::Error)
+            m_pendingEndError = event.error;
         else
-            emit endFile(end->reason, QString());
+            emit endFile(event.endReason, QString());
         break;
-    }
-    case MPV_EVENT_SET_PROPERTY_REPLY:
-    case MPV_EVENT_COMMAND_REPLY:
+    case Type::RequestReply:
         if (event.error < 0)
-            emit requestFailed(event.reply_userdata, describeError(event.error));
+            emit requestFailed(event.id, describeError(event.error));
         break;
     default:
         break;
     }
 }
 
-void MpvController::handlePropertyChange(const mpv_event_property &property, quint64 id)
+void MpvController::handlePropertyChange(const engineapi::Event &event)
 {
-    const qsizetype index = qsizetype(id) - 1;
-    if (id >= kFirstRequestId || index < 0 || index >= m_observed.size())
+    const qsizetype index = qsizetype(event.id) - 1;
+    if (event.id >= kFirstRequestId || index < 0 || index >= m_observed.size())
         return;
-    QVariant value;
-    if (property.format == MPV_FORMAT_FLAG)
-        value = *static_cast<int *>(property.data) != 0;
-    else if (property.format == MPV_FORMAT_DOUBLE)
-        value = *static_cast<double *>(property.data);
-    emit propertyChanged(m_observed[index].name, value);
+    emit propertyChanged(m_observed[index].name, event.value);
 }
 
-void MpvController::handleLogMessage(const mpv_event_log_message &message)
+void MpvController::handleLogMessage(const engineapi::Event &message)
 {
     constexpr qsizetype kProblemsKept = 3;
-    const QString text = QString::fromUtf8(message.text).trimmed();
-    if (message.log_level <= MPV_LOG_LEVEL_WARN && !m_recentProblems.contains(text)) {
-        m_recentProblems.append(text);
+    if (message.isProblem && !m_recentProblems.contains(message.text)) {
+        m_recentProblems.append(message.text);
         if (m_recentProblems.size() > kProblemsKept)
             m_recentProblems.removeFirst();
     }
-    if (message.log_level <= MPV_LOG_LEVEL_ERROR)
-        qCWarning(lcMediaEngine, "[%s] %s", message.prefix, qUtf8Printable(text));
+    if (message.isError)
+        qCWarning(lcMediaEngine, "[%s] %s", message.prefix.constData(), qUtf8Printable(message.text));
     else
-        qCInfo(lcMediaEngine, "[%s] %s", message.prefix, qUtf8Printable(text));
+        qCInfo(lcMediaEngine, "[%s] %s", message.prefix.constData(), qUtf8Printable(message.text));
 }
 
 QString MpvController::describeError(int error) const
 {
-    const QString engineError = QString::fromUtf8(mpv_error_string(error));
+    const QString engineError = m_core ? m_core->engine().errorText(error) : QStringLiteral("error %1").arg(error);
     if (m_recentProblems.isEmpty())
         return engineError;
     return QStringLiteral("%1 (%2)").arg(engineError, m_recentProblems.join(QStringLiteral("; ")));

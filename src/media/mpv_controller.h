@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 
-#include <mpv/client.h>
+#include "media/engine_api.h"
 
 #include <QStringList>
 
@@ -16,7 +16,7 @@
 
 class MpvCore;
 
-// Owns one mpv handle on the UI thread. mpv's wake-up callback only queues a
+// Owns one engine handle on the UI thread. The engine's wake-up callback only queues a
 // drain of the event queue on the UI thread; everything mpv reports arrives
 // as the Qt signals below. Requests are asynchronous, so no call waits for
 // the engine's core.
@@ -34,8 +34,8 @@ public:
     std::shared_ptr<MpvCore> core() const { return m_core; }
 
     // Changes arrive through propertyChanged(name, value); the value is
-    // invalid while mpv has none. format: MPV_FORMAT_FLAG or MPV_FORMAT_DOUBLE.
-    void observe(const char *name, mpv_format format);
+    // invalid while the engine has none.
+    void observe(const char *name, engineapi::ValueFormat format);
     // Both return the request's id, which a failure report names.
     quint64 setEngineProperty(const char *name, const QVariant &value);
     quint64 command(const QVariantList &arguments);
@@ -52,25 +52,25 @@ signals:
     void propertyChanged(const QByteArray &name, const QVariant &value);
     void fileLoaded();
     void playbackRestarted();
-    // reason: mpv_end_file_reason; errorText is set for MPV_END_FILE_REASON_ERROR.
-    void endFile(int reason, const QString &errorText);
+    // errorText is set for EndReason::Error.
+    void endFile(engineapi::EndReason reason, const QString &errorText);
     void requestFailed(quint64 requestId, const QString &errorText);
     void renderOutputReadyChanged(bool ready);
     void released();
 
 private:
-    static void onWakeup(void *context);
+    void onWakeup();
     void drainEvents();
-    void handleEvent(const mpv_event &event);
-    void handlePropertyChange(const mpv_event_property &property, quint64 id);
-    void handleLogMessage(const mpv_event_log_message &message);
+    void handleEvent(const engineapi::Event &event);
+    void handlePropertyChange(const engineapi::Event &event);
+    void handleLogMessage(const engineapi::Event &event);
     QString describeError(int error) const;
     quint64 nextRequestId();
 
     struct Observed
     {
         QByteArray name;
-        mpv_format format;
+        engineapi::ValueFormat format;
     };
 
     std::shared_ptr<MpvCore> m_core;

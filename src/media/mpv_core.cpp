@@ -1,23 +1,25 @@
 #include "media/mpv_core.h"
 
+#include "media/engine_api.h"
 #include "media/media_engine.h"
 #include "media/mpv_names.h"
 
+#include <QDeadlineTimer>
 #include <QThreadPool>
 
 namespace {
 
-struct Option
-{
-    const char *name;
-    QByteArray value;
-};
+// Long enough for the engine's own frame time-out, short enough that a stuck
+// handle is let go of in the end.
+constexpr int kQuietWaitMs = 3000;
+
+} // namespace
 
 // The engine's defaults for every player; players set only the address and,
 // for streams, the HTTP headers.
-QList<Option> defaultOptions()
+QList<engineapi::Option> MpvCore::defaultOptions()
 {
-    QList<Option> options = {
+    QList<engineapi::Option> options = {
         {"vo", mpvnames::kRenderVideoOutput},
         {"ytdl", "no"},          // else a failed HTTP load runs the ytdl hook
         {"keep-open", "yes"},    // position and duration stay readable at the end
@@ -39,38 +41,49 @@ QList<Option> defaultOptions()
     return options;
 }
 
-} // namespace
+MpvCore::MpvCore(std::unique_ptr<engineapi::Core> engine)
+    : m_engine(std::move(engine))
+{
+}
 
 std::shared_ptr<MpvCore> MpvCore::create(QString *error)
 {
     MediaEngine::ensureInitialized();
-    mpv_handle *handle = mpv_create();
-    if (!handle) {
-        *error = QStringLiteral("The media engine could not be created");
+    engineapi::Module *module = MediaEngine::loadModule(error);
+    if (!module)
         return nullptr;
-    }
-    for (const Option &option : defaultOptions()) {
-        const int status = mpv_set_option_string(handle, option.name, option.value.constData());
-        if (status < 0) {
-            *error = QStringLiteral("The media engine refused option %1: %2")
-                         .arg(QLatin1String(option.name), QLatin1String(mpv_error_string(status)));
-            mpv_terminate_destroy(handle);
-            return nullptr;
-        }
-    }
-    mpv_request_log_messages(handle, mpvnames::kLogLevel);
-    const int status = mpv_initialize(handle);
-    if (status < 0) {
-        *error = QStringLiteral("The media engine could not start: %1")
-                     .arg(QLatin1String(mpv_error_string(status)));
-        mpv_terminate_destroy(handle);
+    std::unique_ptr<engineapi::Core> engine = module->createCore(defaultOptions(), mpvnames::kLogLevel, error);
+    if (!engine)
         return nullptr;
-    }
-    return std::shared_ptr<MpvCore>(new MpvCore(handle));
+    return std::shared_ptr<MpvCore>(new MpvCore(std::move(engine)));
 }
 
 MpvCore::~MpvCore()
 {
-    mpv_handle *handle = m_handle;
-    QThreadPool::globalInstance()->start([handle] { mpv_terminate_destroy(handle); });
+    QThreadPool::globalInstance()->start([engine = m_engine.release()] { delete engine; });
+}
+
+void MpvCore::retire()
+{
+    if (m_quiet)
+        return;
+    // The watcher keeps the handle for as long as it waits.
+    QThreadPool::globalInstance()->start([self = shared_from_this()] { self->waitUntilQuiet(); });
+}
+
+void MpvCore::waitUntilQuiet()
+{
+    // Nobody else reads the queue any more: what is left in it is old.
+    while (m_engine->waitEvent(0).type != engineapi::Event::Type::None) {
+    }
+    if (!m_engine->flag("idle-active")) {
+        m_engine->commandAsync(0, {QString::fromLatin1(mpvnames::kStop)});
+        const QDeadlineTimer deadline(kQuietWaitMs);
+        while (!deadline.hasExpired()) {
+            const double wait = double(qMax<qint64>(1, deadline.remainingTime())) / 1000;
+            if (m_engine->waitEvent(wait).type == engineapi::Event::Type::Idle)
+                break;
+        }
+    }
+    m_quiet = true;
 }

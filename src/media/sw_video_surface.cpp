@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 Q_DECLARE_LOGGING_CATEGORY(lcMediaView)
 
@@ -20,6 +21,17 @@ void makeOpaque(QImage &image)
         for (int x = 0; x < image.width(); ++x, pixel += 4)
             *pixel = 0xff;
     }
+}
+
+// A software context needs no particular thread; freeing one whose handle
+// still plays blocks for a frame time-out, so a pool thread does it.
+void freeElsewhere(std::unique_ptr<MpvRenderContext> context)
+{
+    if (!context)
+        return;
+    if (context->canFreeAtOnce())
+        return;
+    QThreadPool::globalInstance()->start([retired = context.release()] { delete retired; });
 }
 
 } // namespace
@@ -39,7 +51,7 @@ SwVideoSurface::~SwVideoSurface()
 {
     m_link->detachAll();
     std::lock_guard lock(m_mutex);
-    m_context.reset();
+    freeElsewhere(std::move(m_context));
 }
 
 void SwVideoSurface::setCore(std::shared_ptr<MpvCore> core)
@@ -48,7 +60,7 @@ void SwVideoSurface::setCore(std::shared_ptr<MpvCore> core)
         std::lock_guard lock(m_mutex);
         if (m_context && m_context->core() == core.get())
             return;
-        m_context.reset();
+        freeElsewhere(std::move(m_context));
         if (core) {
             QString error;
             m_context = MpvRenderContext::createSoftware(core, m_link, &error);

@@ -17,3 +17,10 @@ rudaviz_add_test(media_stream TIMEOUT 300
           ${CMAKE_CURRENT_LIST_DIR}/media_test_support.h
           ${CMAKE_CURRENT_LIST_DIR}/media_test_support.cpp)
 add_dependencies(media_stream localbackend)
+
+# Loading the engine module on the first player, and keeping its handle and
+# render context from one title to the next.
+rudaviz_add_test(media_engine_module TIMEOUT 120
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_media_engine_module.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/media_test_support.h
+          ${CMAKE_CURRENT_LIST_DIR}/media_test_support.cpp)

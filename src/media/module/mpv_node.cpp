@@ -1,4 +1,4 @@
-#include "media/mpv_node.h"
+#include "mpv_node.h"
 
 #include <QVariantList>
 #include <QVariantMap>
