@@ -10,8 +10,10 @@ import RudavizEzArizi
 RoutePage {
     id: page
 
-    // The shell is dark only in the dark mode; the system mode counts as light.
-    readonly property bool darkColors: ThemeManager.themeMode === AppTheme.dark
+    // The shell is dark only in the dark mode. (QML cannot name the theme
+    // enum's lower-case values, so this reads the mode in force, which is
+    // never "system" once chosen.)
+    readonly property bool darkColors: ThemeManager.dark
     readonly property color barColor: darkColors ? "#000000" : "#FFFFFF"
     readonly property color textColor: darkColors ? "#FFFFFF" : "#000000"
     readonly property color pageBackground: darkColors ? "#2D2E33" : "#F5F5F5"
