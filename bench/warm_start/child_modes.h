@@ -1,0 +1,21 @@
+#pragma once
+
+// The runs the bench starts as child processes of itself, each in the
+// environment (data, cache and runtime folders) the bench prepared. Each
+// prints its figures as "<key> <value>" lines (process_probe.h) and returns
+// the exit status.
+
+// Signs the demo account in (BENCH_EMAIL, BENCH_PASSWORD) over the client's
+// .env and leaves the session where the client restores it.
+int runSignIn(int argc, char *argv[]);
+// The client itself, as its executable starts; reports "frame" at the first
+// frame that shows the first home row's posters and "rss" a second later.
+int runClient(int argc, char *argv[]);
+// A bare Qt Quick window of the client's size; reports "frame" at its first
+// frame and "rss" a second later.
+int runBare(int argc, char *argv[]);
+// The client's window on the row screen of BENCH_GENRE; reports "rss_before"
+// once its first page shows, then scrolls until every title (BENCH_TITLES) is
+// loaded and the end is shown, and reports "titles", "scroll_ms" and
+// "rss_after".
+int runScroll(int argc, char *argv[]);
