@@ -153,27 +153,6 @@ QString currentPage()
 
 } // namespace
 
-int runSignIn(int argc, char *argv[])
-{
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("rudavizezarizi"));
-    AppServices services;
-    QString failure;
-    if (!services.openStores(&failure)) {
-        std::fprintf(stderr, "%s\n", qPrintable(failure));
-        return 1;
-    }
-    backend::SupabaseClient &client = configureServices(EnvFile::load(), services);
-    try {
-        QCoro::waitFor(client.auth().signInWithPassword(qEnvironmentVariable("BENCH_EMAIL"),
-                                                         qEnvironmentVariable("BENCH_PASSWORD")));
-    } catch (const std::exception &) {
-        std::fprintf(stderr, "the demo account could not sign in\n");
-        return 1;
-    }
-    return client.auth().hasSession() ? 0 : 1;
-}
-
 int runClient(int argc, char *argv[])
 {
     // Runs once the application that runMainApp makes exists.

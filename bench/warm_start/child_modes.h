@@ -5,9 +5,6 @@
 // prints its figures as "<key> <value>" lines (process_probe.h) and returns
 // the exit status.
 
-// Signs the demo account in (BENCH_EMAIL, BENCH_PASSWORD) over the client's
-// .env and leaves the session where the client restores it.
-int runSignIn(int argc, char *argv[]);
 // The client itself, as its executable starts; reports "frame" at the first
 // frame that shows the first home row's posters and "rss" a second later.
 int runClient(int argc, char *argv[]);

@@ -15,16 +15,25 @@
 
 #include "local_backend.h"
 
+#include "backend/session.h"
+#include "backend/session_store.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
+
 
 #include <algorithm>
 #include <cstdio>
@@ -64,7 +73,14 @@ std::optional<ChildRun> runChild(const QString &mode, const QProcessEnvironment 
     ChildRun run;
     run.startedNs = probe::monotonicNs();
     process.start(QCoreApplication::applicationFilePath(), { mode });
-    if (!process.waitForFinished(kChildTimeoutMs) || process.exitStatus() != QProcess::NormalExit
+    // The event loop runs meanwhile, so that the back end's output is read
+    // and it never stalls on a full pipe.
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.state() != QProcess::NotRunning || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
@@ -154,15 +170,38 @@ int runBench(QCoreApplication &app)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("BENCH_EMAIL"), backend.demoEmail());
-    environment.insert(QStringLiteral("BENCH_PASSWORD"), backend.demoPassword());
     environment.insert(QStringLiteral("BENCH_GENRE"), QString::fromLatin1(kBenchGenre));
     environment.insert(QStringLiteral("BENCH_TITLES"), QString::number(kBenchTitles));
     const QString log = home.filePath(QStringLiteral("children.log"));
     home.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
 
-    if (!runChild(QStringLiteral("--sign-in"), environment, log))
-        return 1;
+    // The session the client restores, where it looks for it: the auth
+    // service's answer to the demo account's password, stored as the client
+    // stores it.
+    const QString sessionPath = home.filePath(QStringLiteral("data/rudavizezarizi/auth-session.json"));
+    QDir().mkpath(QFileInfo(sessionPath).path());
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(backend.baseUrl().toString(QUrl::StripTrailingSlash)
+                                     + QStringLiteral("/auth/v1/token?grant_type=password")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        request.setRawHeader("apikey", backend.anonKey().toUtf8());
+        const QJsonObject credentials { { "email", backend.demoEmail() }, { "password", backend.demoPassword() } };
+        QNetworkReply *reply = network.post(request, QJsonDocument(credentials).toJson());
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kChildTimeoutMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray answer = reply->isFinished() ? reply->readAll() : QByteArray();
+        const std::optional<backend::Session> session = backend::Session::fromJson(answer);
+        if (!session)
+            std::fprintf(stderr, "sign-in: %s %s\n", qPrintable(reply->errorString()), answer.left(300).constData());
+        reply->deleteLater();
+        if (!session || !backend::SessionStore(sessionPath).save(*session)) {
+            std::fprintf(stderr, "the demo account could not sign in\n");
+            return 1;
+        }
+    }
     QList<double> clientMs, bareMs, clientRss, bareRss;
     for (int run = 0; run <= kRuns; ++run) { // run 0 stores the home rows and fills the caches
         const auto client = runChild(QStringLiteral("--client"), environment, log);
@@ -207,8 +246,6 @@ int runBench(QCoreApplication &app)
 int main(int argc, char *argv[])
 {
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (mode == "--sign-in")
-        return runSignIn(argc, argv);
     if (mode == "--client")
         return runClient(argc, argv);
     if (mode == "--bare")
