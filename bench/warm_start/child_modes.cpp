@@ -73,8 +73,8 @@ QQuickItem *firstShownNamed(QQuickItem *item, const QString &name, const QRectF 
     return nullptr;
 }
 
-// Whether the first home row on screen shows posters, each of its pictures
-// in the window loaded.
+// Whether the first home row on screen shows posters: each of its pictures
+// in the window has loaded or failed, and at least one has loaded.
 bool homeRowPostersShown(QQuickWindow *window)
 {
     const QRectF area(0, 0, window->width(), window->height());
@@ -83,9 +83,11 @@ bool homeRowPostersShown(QQuickWindow *window)
         return false;
     QList<QQuickItem *> images;
     collectShownImages(row, area, images);
-    return !images.isEmpty() && std::all_of(images.begin(), images.end(), [](QQuickItem *image) {
-        return image->property("status").toInt() == 1; // Image.Ready
-    });
+    // Image.Ready 1, Image.Error 3: a picture that cannot be read shows the
+    // card's fallback, which counts as shown.
+    const auto status = [](QQuickItem *image) { return image->property("status").toInt(); };
+    return std::all_of(images.begin(), images.end(), [&](QQuickItem *image) { return status(image) == 1 || status(image) == 3; })
+        && std::any_of(images.begin(), images.end(), [&](QQuickItem *image) { return status(image) == 1; });
 }
 
 // Reports the resident memory after the settling time, then ends the loop.
@@ -145,12 +147,6 @@ void settle(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QString currentPage()
-{
-    const RouteEntry *entry = Navigator::instance().current();
-    return entry ? entry->page().fileName() : QString();
-}
-
 } // namespace
 
 int runClient(int argc, char *argv[])
@@ -194,15 +190,17 @@ int runScroll(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
     QQuickWindow *window = firstQuickWindow();
-    if (!window || !waitUntil([] { return currentPage() == QLatin1String("Wrapper.qml"); })) {
-        std::fprintf(stderr, "the shell did not open\n");
+    if (!window) {
+        std::fprintf(stderr, "the window did not open\n");
         return 1;
     }
     const QString genre = qEnvironmentVariable("BENCH_GENRE");
     const int titles = qEnvironmentVariableIntValue("BENCH_TITLES");
     const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(genre));
     const QString query = QString::fromUtf8(QUrl::toPercentEncoding(genre)).replace(QStringLiteral("%20"), QStringLiteral("+"));
-    Navigator::instance().pushNamed(QStringLiteral("/movie-row/%1?title=%2&id=movies_%2").arg(encoded, query));
+    // The row screen alone, in place of the splash.
+    Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/%1?title=%2&id=movies_%2").arg(encoded, query),
+                                          {}, RouteTransition::Instant);
     ListController *list = nullptr;
     QQuickItem *view = nullptr;
     const QRectF area(0, 0, window->width(), window->height());

@@ -84,8 +84,13 @@ std::optional<ChildRun> runChild(const QString &mode, const QProcessEnvironment 
         || process.exitCode() != 0) {
         process.kill();
         process.waitForFinished();
-        std::fprintf(stderr, "the %s run failed (exit %d); see %s\n", qPrintable(mode), process.exitCode(),
-                     qPrintable(logFile));
+        std::fprintf(stderr, "the %s run failed (exit %d); its last words:\n", qPrintable(mode), process.exitCode());
+        QFile log(logFile);
+        if (log.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = log.readAll().split('\n');
+            for (qsizetype i = std::max<qsizetype>(0, lines.size() - 6); i < lines.size(); ++i)
+                std::fprintf(stderr, "  %s\n", lines.at(i).left(300).constData());
+        }
         return std::nullopt;
     }
     for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
@@ -152,6 +157,13 @@ int runBench(QCoreApplication &app)
     // The fixture finds the local back end in the build tree.
     if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
         qputenv("RUDAVIZ_BUILD_DIR", buildDir.toUtf8());
+    // The demo account's password and clips are read from the sources, which
+    // hold the build folder.
+    if (qEnvironmentVariableIsEmpty("RUDAVIZ_SOURCE_DIR"))
+        qputenv("RUDAVIZ_SOURCE_DIR", QDir(buildDir + QStringLiteral("/..")).absolutePath().toUtf8());
+    QTemporaryDir home;
+    // The back end's data goes there too.
+    qputenv("RUDAVIZ_TEST_DATA_DIR", home.path().toUtf8());
     testsupport::LocalBackend backend;
     if (!backend.start() || !seedBenchGenre(backend)) {
         std::fprintf(stderr, "the local back end did not start or could not be seeded\n");
@@ -161,7 +173,6 @@ int runBench(QCoreApplication &app)
         std::fprintf(stderr, "cannot prepare the assets folder beside the program\n");
         return 1;
     }
-    QTemporaryDir home;
     const QString runtime = home.filePath(QStringLiteral("runtime"));
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -173,7 +184,6 @@ int runBench(QCoreApplication &app)
     environment.insert(QStringLiteral("BENCH_GENRE"), QString::fromLatin1(kBenchGenre));
     environment.insert(QStringLiteral("BENCH_TITLES"), QString::number(kBenchTitles));
     const QString log = home.filePath(QStringLiteral("children.log"));
-    home.setAutoRemove(qEnvironmentVariableIsEmpty("BENCH_KEEP"));
 
     // The session the client restores, where it looks for it: the auth
     // service's answer to the demo account's password, stored as the client
@@ -253,5 +263,6 @@ int main(int argc, char *argv[])
     if (mode == "--scroll")
         return runScroll(argc, argv);
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     return runBench(app);
 }
