@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -198,11 +199,19 @@ int runScroll(int argc, char *argv[])
     const int titles = qEnvironmentVariableIntValue("BENCH_TITLES");
     const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(genre));
     const QString query = QString::fromUtf8(QUrl::toPercentEncoding(genre)).replace(QStringLiteral("%20"), QStringLiteral("+"));
-    // The row screen alone, in place of the splash.
-    Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/%1?title=%2&id=movies_%2").arg(encoded, query),
-                                          {}, RouteTransition::Instant);
-    ListController *list = nullptr;
-    QQuickItem *view = nullptr;
+    // The row screen over the shell, once the splash has handed over.
+    const auto current = [] {
+        const RouteEntry *entry = Navigator::instance().current();
+        return entry ? entry->page().fileName() : QString();
+    };
+    if (!waitUntil([&] { return current() == QLatin1String("Wrapper.qml"); })) {
+        std::fprintf(stderr, "the shell did not open (the page is %s)\n", qPrintable(current()));
+        return 1;
+    }
+    Navigator::instance().pushNamed(QStringLiteral("/movie-row/%1?title=%2&id=movies_%2").arg(encoded, query),
+                                    {}, RouteTransition::Instant);
+    QPointer<ListController> list;
+    QPointer<QQuickItem> view;
     const QRectF area(0, 0, window->width(), window->height());
     if (!waitUntil([&] {
             list = Registry::global().tryFind<ListController>(QStringLiteral("movie_row_") + genre);
@@ -216,13 +225,15 @@ int runScroll(int argc, char *argv[])
     probe::report("rss_before", probe::residentKiB());
 
     const qint64 started = probe::monotonicNs();
-    const auto atEnd = [view] {
+    const auto atEnd = [&view] {
         const qreal end = view->property("originY").toReal() + view->property("contentHeight").toReal()
                 - view->height();
         return view->property("contentY").toReal() >= end - 1;
     };
     // A screen's height at a time, a frame apart, as a fast scroll would.
     const bool done = waitUntil([&] {
+        if (!list || !view)
+            return true;
         if (list->titles().count() >= titles && !list->isLoading() && atEnd())
             return true;
         if (!atEnd()) {
@@ -233,6 +244,10 @@ int runScroll(int argc, char *argv[])
         settle(16);
         return false;
     }, 5 * kTimeoutMs);
+    if (!list || !view) {
+        std::fprintf(stderr, "the row screen went while scrolling (the page is %s)\n", qPrintable(current()));
+        return 1;
+    }
     if (!done) {
         std::fprintf(stderr, "scrolling stopped at %d of %d titles\n", list->titles().count(), titles);
         return 1;

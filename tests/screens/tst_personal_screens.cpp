@@ -589,6 +589,8 @@ private Q_SLOTS:
     void theSupportCentreOpensTheChatAndTheWebSite()
     {
         open(Routes::SupportCenter, QStringLiteral("ContactScreen.qml"), QStringLiteral("chatOption"));
+        // The options take the column's width, not a row's own.
+        QVERIFY(item(QStringLiteral("chatOption"))->width() >= 600);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().current()->name(), Routes::Chat, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
