@@ -13,6 +13,6 @@ int runClient(int argc, char *argv[]);
 int runBare(int argc, char *argv[]);
 // The client's window on the row screen of BENCH_GENRE; reports "rss_before"
 // once its first page shows, then scrolls until every title (BENCH_TITLES) is
-// loaded and the end is shown, and reports "titles", "scroll_ms" and
-// "rss_after".
+// loaded and the end is shown, or for two minutes at most, and reports
+// "titles" (how many it reached), "scroll_ms" and "rss_after".
 int runScroll(int argc, char *argv[]);
