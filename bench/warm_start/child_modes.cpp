@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -209,6 +210,9 @@ int runScroll(int argc, char *argv[])
         std::fprintf(stderr, "the shell did not open (the page is %s)\n", qPrintable(current()));
         return 1;
     }
+    // Low enough that a group of 20 titles does not fit: a row screen whose
+    // groups fit its view cannot scroll, and so never asks for a next page.
+    window->resize(1280, 300);
     Navigator::instance().pushNamed(QStringLiteral("/movie-row/%1?title=%2&id=movies_%2").arg(encoded, query),
                                     {}, RouteTransition::Instant);
     QPointer<ListController> list;
@@ -256,5 +260,6 @@ int runScroll(int argc, char *argv[])
     probe::report("titles", list->titles().count());
     settle(kSettleMs);
     probe::report("rss_after", probe::residentKiB());
-    return 0;
+    // The figures are out; the bench does not wait for the teardown.
+    std::_Exit(0);
 }

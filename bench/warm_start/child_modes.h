@@ -11,7 +11,8 @@ int runClient(int argc, char *argv[]);
 // A bare Qt Quick window of the client's size; reports "frame" at its first
 // frame and "rss" a second later.
 int runBare(int argc, char *argv[]);
-// The client's window on the row screen of BENCH_GENRE; reports "rss_before"
+// The client's window, 300 px high, on the row screen of BENCH_GENRE over
+// the shell; reports "rss_before"
 // once its first page shows, then scrolls until every title (BENCH_TITLES) is
 // loaded and the end is shown, or for two minutes at most, and reports
 // "titles" (how many it reached), "scroll_ms" and "rss_after".

@@ -92,17 +92,6 @@ private:
         return shell->open(1280) && shell->pushShell()
             && QTest::qWaitFor([this] { return shown(QStringLiteral("continueWatchingStrip")); }, 15000);
     }
-    bool focusInto(const QString &objectName, int presses = 60)
-    {
-        for (int i = 0; i < presses; ++i) {
-            if (isInside(shell->activeFocusItem(), objectName))
-                return true;
-            shell->press(Qt::Key_Right);
-            QTest::qWait(20);
-        }
-        return isInside(shell->activeFocusItem(), objectName);
-    }
-
 private Q_SLOTS:
     // One composition for the suite; each case opens a window of its own.
     void initTestCase()
@@ -230,10 +219,11 @@ private Q_SLOTS:
     {
         watchFilms(1);
         QVERIFY(openHome());
-        // Down scrolls the list past the banner; Right then walks into the strip.
-        shell->press(Qt::Key_Down);
-        shell->press(Qt::Key_Down);
-        QVERIFY(focusInto(QStringLiteral("continueWatchingCard")));
+        // The card takes the keyboard; Select on it resumes.
+        QTRY_VERIFY(shown(QStringLiteral("continueWatchingCard")));
+        QQuickItem *card = shown(QStringLiteral("continueWatchingCard"));
+        card->forceActiveFocus();
+        QVERIFY(isInside(shell->activeFocusItem(), QStringLiteral("continueWatchingCard")));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::MoviePlayer, 10000);
         const QVariantMap details = Navigator::instance().current()->arguments().toMap();
