@@ -12,7 +12,7 @@ void ErrorHandler::showRetryDialog(std::function<void()> onCancel, std::function
     };
     spec.buttons.push_back({ QStringLiteral("Cancel"), DialogButton::TextGrey, std::move(onCancel),
                              false, {} });
-    spec.buttons.push_back({ QStringLiteral("Retry"), DialogButton::FilledAccent,
+    spec.buttons.push_back({ QStringLiteral("Clear All"), DialogButton::FilledAccent,
                              std::move(onConfirm), true, {} });
     DialogService::instance().show(std::move(spec));
 }

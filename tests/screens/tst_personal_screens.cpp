@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "app_services.h"
+#include "backend/session_store.h"
 #include "backend/supabase_client.h"
 #include "controllers/download_controller.h"
 #include "controllers/last_watched_controller.h"
@@ -12,6 +13,7 @@
 #include "platform/key_value_store.h"
 #include "platform/dialog_service.h"
 #include "platform/navigator.h"
+#include "platform/route_entry.h"
 #include "platform/network_access.h"
 #include "platform/registry.h"
 #include "platform/snack_bar_queue.h"
@@ -25,6 +27,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -113,6 +116,18 @@ private:
                 return at->objectName();
         }
         return {};
+    }
+
+    // Whether the keyboard is on the page at the top of the stack.
+    bool focusOnCurrentPage() const
+    {
+        const RouteEntry *current = Navigator::instance().current();
+        for (QQuickItem *at = window()->activeFocusItem(); at; at = at->parentItem()) {
+            const QVariant route = at->property("route");
+            if (route.isValid() && route.value<RouteEntry *>())
+                return route.value<RouteEntry *>() == current;
+        }
+        return false;
     }
 
     void key(Qt::Key key) { QTest::keyClick(window(), key); }
@@ -290,6 +305,54 @@ private Q_SLOTS:
         QCOMPARE(menu()->currentFocusIndex(), 7);
     }
 
+    void keysOnAPageFromTheMenuStayOnThatPage_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("profile") << 0 << "AccountScreen.qml";
+        QTest::newRow("support centre") << 1 << "ContactScreen.qml";
+        QTest::newRow("watchlist") << 2 << "WatchlistScreen.qml";
+        QTest::newRow("recently watched") << 3 << "RecentlyWatchedScreen.qml";
+        QTest::newRow("settings") << 5 << "SettingScreen.qml";
+        QTest::newRow("about") << 6 << "AboutScreen.qml";
+    }
+
+    // The menu stays behind a page it opened: arrows on the page never move
+    // the menu's position or reach its entries.
+    void keysOnAPageFromTheMenuStayOnThatPage()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, page);
+        auto *history = Registry::global().find<LastWatchedController>();
+        history->clearAllRecentlyWatched();
+        history->addBookmark(title(1, QStringLiteral("Love")));
+        history->addBookmark(title(2, QStringLiteral("Love in Kampala")));
+        auto *watchlist = Registry::global().find<MovieBookmarksController>();
+        watchlist->addBookmark(title(3, QStringLiteral("Kampala Nights")));
+
+        openMenu(1280);
+        menu()->setCurrentFocusIndex(position);
+        menu()->moveFocus(0);
+        QTRY_COMPARE(focused(), QStringLiteral("entry%1").arg(position));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), page, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        QTest::qWait(300);
+        QVERIFY2(focusOnCurrentPage(), qPrintable(focused()));
+
+        for (const Qt::Key arrow : { Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left,
+                                     Qt::Key_Up, Qt::Key_Right, Qt::Key_Down }) {
+            key(arrow);
+            QTest::qWait(30);
+            QCOMPARE(currentPage(), page);
+            QCOMPARE(menu()->currentFocusIndex(), position);
+            QVERIFY2(focusOnCurrentPage(), qPrintable(focused()));
+        }
+        back(QStringLiteral("Wrapper.qml"));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("entry%1").arg(position), 5000);
+        watchlist->removeBookmark(title(3, QStringLiteral("Kampala Nights")));
+    }
+
     void theNarrowMenuIsAListWithTheSameSteps()
     {
         openMenu(400);
@@ -431,6 +494,17 @@ private Q_SLOTS:
         QTRY_COMPARE(text(QStringLiteral("avatarInitials")), QStringLiteral("GN"));
         back(QStringLiteral("Wrapper.qml"));
 
+        // A restart: a new client over the stored session has the new name.
+        {
+            QNetworkAccessManager network;
+            backend::SupabaseClient restarted(m_server.baseUrl(), m_server.anonKey(), &network,
+                                              backend::SessionStore::defaultPath());
+            restarted.auth().restoreSession();
+            QVERIFY(restarted.auth().hasSession());
+            QCOMPARE(restarted.auth().currentUser()->userMetadata.value(QStringLiteral("name")).toString(),
+                     QStringLiteral("Grace Nakato"));
+        }
+
         // It stays after a sign-out and a sign-in, and the screen shows it.
         QCoro::waitFor(m_client->auth().signOut());
         QCoro::waitFor(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
@@ -471,10 +545,15 @@ private Q_SLOTS:
         QTRY_COMPARE(DialogService::instance().count(), 0);
         QCOMPARE(history->lastWatched().size(), 1);
 
+        // The dialog takes the keyboard on its confirming button.
         key(Qt::Key_Return);
         QTRY_VERIFY(DialogService::instance().top());
-        DialogService::instance().top()->press(1);
+        QCOMPARE(DialogService::instance().top()->buttons().at(0).label, QStringLiteral("Cancel"));
+        QCOMPARE(DialogService::instance().top()->buttons().at(1).label, QStringLiteral("Clear All"));
+        QTRY_COMPARE(window()->activeFocusItem()->property("text").toString(), QStringLiteral("Clear All"));
+        key(Qt::Key_Return);
         QTRY_COMPARE(snack(), QStringLiteral("All recently watched content cleared"));
+        QCOMPARE(DialogService::instance().count(), 0);
         QVERIFY(history->lastWatched().isEmpty());
         QTRY_VERIFY(item(QStringLiteral("emptyState")));
         QCOMPARE(text(QStringLiteral("emptyHeading")),
@@ -510,6 +589,8 @@ private Q_SLOTS:
     void theSupportCentreOpensTheChatAndTheWebSite()
     {
         open(Routes::SupportCenter, QStringLiteral("ContactScreen.qml"), QStringLiteral("chatOption"));
+        // The options take the column's width, not a row's own.
+        QVERIFY(item(QStringLiteral("chatOption"))->width() >= 600);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().current()->name(), Routes::Chat, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);

@@ -8,6 +8,9 @@ RoutePage {
     id: page
 
     readonly property bool wide: contact.isWide(Window.width)
+    // The column's width; the rows name it here, as inside a row "content"
+    // is the row's own content.
+    readonly property real columnWidth: Math.min(scroller.width - 32, wide ? 820 : 600)
 
     background: Rectangle { color: "#121212" }
 
@@ -65,7 +68,7 @@ RoutePage {
 
         Column {
             id: content
-            width: Math.min(scroller.width - 32, page.wide ? 820 : 600)
+            width: page.columnWidth
             x: (scroller.width - width) / 2
             topPadding: page.wide ? 32 : 16
             bottomPadding: 32
@@ -125,7 +128,7 @@ RoutePage {
                     required property var modelData
                     required property int index
                     objectName: modelData.name
-                    width: content.width
+                    width: page.columnWidth
                     icon: modelData.icon
                     title: modelData.title
                     subtitle: modelData.subtitle
@@ -143,7 +146,7 @@ RoutePage {
             }
 
             Rectangle {
-                width: content.width
+                width: page.columnWidth
                 height: info.implicitHeight + 32
                 radius: 12
                 color: Qt.rgba(0.098, 0.463, 0.824, 0.12)

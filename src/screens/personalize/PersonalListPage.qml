@@ -123,7 +123,8 @@ RoutePage {
             id: clearAllButton
             objectName: "clearAllButton"
             visible: page.clearAllShown
-            width: 130
+            // Narrow windows leave the title chip its room.
+            width: page.width < 480 ? 100 : 130
             height: 38
             text: "Clear All"
             color: "#E53935"

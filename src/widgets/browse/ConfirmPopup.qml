@@ -35,6 +35,7 @@ Dialog {
         padding: 12
         spacing: 8
         Button {
+            objectName: "confirmButton"
             text: dialog.confirmText
             palette.buttonText: "#E53935"
             flat: true
@@ -44,6 +45,7 @@ Dialog {
             }
         }
         Button {
+            objectName: "cancelButton"
             text: "Cancel"
             flat: true
             onClicked: dialog.close()

@@ -5,6 +5,7 @@ import RudavizEzArizi
 // bar, the title, the episode or VJ line and how much was watched.
 FocusableWidget {
     id: card
+    objectName: "continueWatchingCard"
 
     property var entry: ({})
     readonly property bool series: TitleTexts.isSeriesEntry(entry)
@@ -81,6 +82,7 @@ FocusableWidget {
 
     ConfirmPopup {
         id: removeDialog
+        objectName: "removeContinueWatchingDialog"
         title: "Remove from Continue Watching?"
         message: "This will remove \"" + (card.entry.title || "") + "\" from your continue watching list."
         confirmText: "Remove"

@@ -42,6 +42,7 @@ Column {
                 Text { id: seeAll; anchors.centerIn: parent; text: "See All"; color: Theme.accent; font.pixelSize: 14 }
             }
             FocusableWidget {
+                objectName: "clearAllContinueWatching"
                 width: 32
                 height: 32
                 toolTip: "Clear All"
@@ -72,6 +73,7 @@ Column {
 
     ConfirmPopup {
         id: clearDialog
+        objectName: "clearContinueWatchingDialog"
         title: "Clear All Continue Watching"
         message: "Are you sure you want to clear all continue watching items? This action cannot be undone."
         confirmText: "Clear All"
@@ -80,6 +82,7 @@ Column {
 
     Popup {
         id: sheet
+        objectName: "continueWatchingSheet"
         parent: Overlay.overlay
         modal: true
         width: parent ? parent.width : 0
@@ -113,6 +116,7 @@ Column {
                 Text { text: "No continue watching items"; color: Theme.grey }
             }
             ListView {
+                objectName: "continueWatchingList"
                 width: parent.width
                 height: parent.height - 60
                 clip: true
@@ -155,6 +159,7 @@ Column {
                     }
                     FocusableWidget {
                         id: removeButton
+                        objectName: "removeContinueWatching"
                         anchors.right: parent.right
                         width: 32
                         height: 32

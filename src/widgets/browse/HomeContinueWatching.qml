@@ -16,6 +16,7 @@ Column {
     }
     Item { width: 1; height: 16; visible: section.continueWatching.length > 0 }
     Column {
+        objectName: "recentlyWatchedRow"
         width: section.width
         visible: section.lastWatched.length > 0
         RowTitleWidget {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <functional>
+
+class QQuickWindow;
+
+// What a child run reports to the bench: the monotonic clock (one for every
+// process of the machine) and its resident memory.
+namespace probe {
+
+qint64 monotonicNs();
+// Resident memory of this process in KiB, or -1.
+qint64 residentKiB();
+
+// Calls `done(ns)` on the GUI thread, once, with the monotonic time at which
+// the first frame was swapped whose synchronisation came after `ready()`
+// held. `ready` runs on the GUI thread after each frame's animations.
+void onFirstFrameWhen(QQuickWindow *window, std::function<bool()> ready, std::function<void(qint64)> done);
+
+// Prints "<key> <value>" on its own line of the standard output at once.
+void report(const char *key, qint64 value);
+
+} // namespace probe
