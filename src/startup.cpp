@@ -7,6 +7,7 @@
 #include "media/media_engine.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
+#include "handlers/push_actions.h"
 #include "platform/app_links.h"
 #include "platform/env_file.h"
 #include "platform/network_access.h"
@@ -120,6 +121,7 @@ int runMainApp(int argc, char *argv[])
     DeepLinkOpener deepLinks(&services.client()->auth());
     DeepLinkService::initialize();
     NotificationService::initialize();
+    PushActions pushActions(NotificationService::instance(), services.registry().tryFind<EdgeProvider>());
     // Clicks from the command line and later starts reach the push client
     // once the user is in the shell.
     PushClickRelay pushClicks(&services.client()->auth());

@@ -95,6 +95,6 @@ QCoro::Task<> NotificationService::addToWatchlist(QString id)
         showError(QStringLiteral("Failed to add to watchlist"));
         co_return;
     }
-    watchlist->addBookmark(answer.body);
+    watchlist->addBookmark(answer.body.value(QStringLiteral("data")).toMap());
     ShowSnackBar::showPlainSnackBar(QStringLiteral("Added to Watchlist"));
 }

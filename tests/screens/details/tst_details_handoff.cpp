@@ -10,6 +10,7 @@
 #include "controllers/last_watched_controller.h"
 #include "controllers/movie_bookmarks_controller.h"
 #include "handlers/movie_detail_handler.h"
+#include "handlers/push_actions.h"
 #include "local_backend.h"
 #include "movie_detail_screen_state.h"
 #include "platform/app_lifecycle.h"
@@ -19,7 +20,9 @@
 #include "platform/registry.h"
 #include "platform/route_entry.h"
 #include "platform/snack_bar_queue.h"
+#include "providers/edge_provider.h"
 #include "routes.h"
+#include "services/notification_service.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -390,6 +393,53 @@ private Q_SLOTS:
         QTRY_COMPARE(DialogService::instance().count(), 0);
         QTRY_COMPARE(success.count(), 1);
         QCOMPARE(success.first().first().toString(), "Report submitted successfully!");
+    }
+
+    // A notification's "watch" button goes through the same hand-off: a
+    // series plays from its first published episode, never in the film player.
+    void aPushedWatchPlaysThroughTheHandOff_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("film") << kFilm << Routes::MoviePlayer;
+        QTest::newRow("series") << kSeries << Routes::EpisodePlayer;
+    }
+
+    void aPushedWatchPlaysThroughTheHandOff()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, route);
+        PushActions actions(NotificationService::instance(), Registry::global().tryFind<EdgeProvider>());
+        SnackBarQueue::titled().clear();
+        Q_EMIT NotificationService::instance().actionRequested(PushClick::Kind::Watch, id, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), route, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBarQueue::titled().showing(), kWaitMs);
+        QCOMPARE(SnackBarQueue::titled().current().title, "Playing");
+        QTest::qWait(int(MovieDetailHandler::kPlayerOpening.count()) + 100);
+    }
+
+    void aPushedWatchOfAMissingTitleSaysSo()
+    {
+        PushActions actions(NotificationService::instance(), Registry::global().tryFind<EdgeProvider>());
+        SnackBarQueue::titled().clear();
+        Q_EMIT NotificationService::instance().actionRequested(PushClick::Kind::Watch, QStringLiteral("999999"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBarQueue::titled().showing(), kWaitMs);
+        QCOMPARE(SnackBarQueue::titled().current().message, "Failed to load content details");
+        QCOMPARE(currentRoute(), Routes::Shell);
+    }
+
+    // The "watchlist" button stores the title's record, not the answer around it.
+    void aPushedWatchlistStoresTheRecord()
+    {
+        MovieBookmarksController *watchlist = Registry::global().find<MovieBookmarksController>();
+        // Records hold their id as a number.
+        const QVariantMap film { { "id", kFilm.toLongLong() } };
+        watchlist->removeBookmark(film);
+        NotificationService::initialize();
+        NotificationService::instance().handleClick({ { "type", "movie" }, { "movie_id", kFilm } },
+                                                    QStringLiteral("watchlist"));
+        QTRY_VERIFY_WITH_TIMEOUT(watchlist->hasBookmark(film), kWaitMs);
+        NotificationService::dispose();
     }
 
     void aResumeOfTheApplicationFetchesTheDetailsAgain()

@@ -18,11 +18,13 @@
 #include "platform/registry.h"
 #include "platform/route_entry.h"
 #include "platform/snack_bar_queue.h"
+#include "platform/web_engine.h"
 #include "routes.h"
 #include "test_folders.h"
 
 #include <QCoroTask>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -184,16 +186,10 @@ private Q_SLOTS:
         const int depth = Navigator::instance().depth();
         QVERIFY(focusInto("trailerCard"));
         shell->press(Qt::Key_Return);
-        if (Navigator::instance().depth() > depth) {
-            QCOMPARE(currentRoute(), Routes::TrailerPlayer);
-            QCOMPARE(Navigator::instance().current()->arguments().toMap().value("title").toString(), "Love");
-            Navigator::instance().maybePop();
-        } else {
-            // Not registered yet in this build: the card says it cannot play.
-            QTRY_VERIFY(SnackBarQueue::titled().showing());
-            QCOMPARE(SnackBarQueue::titled().current().message, "Unable to play trailer");
-            SnackBarQueue::titled().clear();
-        }
+        QCOMPARE(Navigator::instance().depth(), depth + 1);
+        QCOMPARE(currentRoute(), Routes::TrailerPlayer);
+        QCOMPARE(Navigator::instance().current()->arguments().toMap().value("title").toString(), "Love");
+        Navigator::instance().maybePop();
     }
 
     void menuAndSettingsSheetByKeys()
@@ -317,5 +313,12 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDetailsScreen)
+int main(int argc, char *argv[])
+{
+    // The trailer card opens a web view.
+    initializeWebEngine();
+    QGuiApplication app(argc, argv);
+    TestDetailsScreen suite;
+    return QTest::qExec(&suite, argc, argv);
+}
 #include "tst_details_screen.moc"
