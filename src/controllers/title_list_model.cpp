@@ -9,16 +9,6 @@ QString idText(const QVariant &item)
     return item.toMap().value(QStringLiteral("id")).toString();
 }
 
-// The poster under the keys that titles use for it, in order of preference.
-QString posterOf(const QVariantMap &item)
-{
-    for (const char *key : { "thumbnail_medium", "cover", "backdrop", "poster_url", "thumbnail" }) {
-        const QString value = item.value(QLatin1String(key)).toString();
-        if (!value.isEmpty())
-            return value;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -126,4 +116,14 @@ void TitleListModel::setError(const QString &error)
         return;
     m_error = error;
     Q_EMIT errorChanged();
+}
+
+QString TitleListModel::posterOf(const QVariantMap &item)
+{
+    for (const char *key : { "thumbnail_medium", "cover", "backdrop", "poster_url", "thumbnail" }) {
+        const QString value = item.value(QLatin1String(key)).toString();
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
 }

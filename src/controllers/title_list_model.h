@@ -26,6 +26,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The poster under the keys that titles use for it, in order of preference.
+    static QString posterOf(const QVariantMap &item);
+
     int count() const { return int(m_items.size()); }
     const QVariantList &items() const { return m_items; }
     Q_INVOKABLE QVariantMap get(int row) const;

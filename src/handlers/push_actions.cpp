@@ -46,25 +46,32 @@ void PushActions::onActionRequested(PushClick::Kind action, const QString &id, c
         startDetached(download(id, type), QStringLiteral("downloading a notified title"));
 }
 
-QCoro::Task<> PushActions::watch(QString id)
+QCoro::Task<std::optional<QVariantMap>> PushActions::fetch(QString id)
 {
     QPointer<PushActions> self(this);
+    if (!m_provider) {
+        showError(QStringLiteral("Failed to load content details"));
+        co_return std::nullopt;
+    }
+    const EdgeResponse answer = co_await m_provider->getDetail(id);
+    if (!self)
+        co_return std::nullopt;
+    if (!answer.isSuccess()) {
+        showError(QStringLiteral("Failed to load content details"));
+        co_return std::nullopt;
+    }
+    co_return answer.body.value(QStringLiteral("data")).toMap();
+}
+
+QCoro::Task<> PushActions::watch(QString id)
+{
     try {
-        if (!m_provider) {
-            showError(QStringLiteral("Failed to load content details"));
+        const std::optional<QVariantMap> record = co_await fetch(id);
+        if (!record)
             co_return;
-        }
-        const EdgeResponse answer = co_await m_provider->getDetail(id);
-        if (!self)
-            co_return;
-        if (!answer.isSuccess()) {
-            showError(QStringLiteral("Failed to load content details"));
-            co_return;
-        }
-        const QVariantMap record = answer.body.value(QStringLiteral("data")).toMap();
-        co_await m_handoff.handlePlay(record);
+        co_await m_handoff.handlePlay(*record);
         ShowSnackBar::showTitledSnackBar(QStringLiteral("Playing"),
-                                         firstText(record, "title", "name", QStringLiteral("Content")), 2000);
+                                         firstText(*record, "title", "name", QStringLiteral("Content")), 2000);
     } catch (const std::exception &) {
         showError(QStringLiteral("Failed to play content"));
     }
@@ -72,29 +79,19 @@ QCoro::Task<> PushActions::watch(QString id)
 
 QCoro::Task<> PushActions::download(QString id, QString type)
 {
-    QPointer<PushActions> self(this);
     try {
-        if (!m_provider) {
-            showError(QStringLiteral("Failed to load content details"));
+        const std::optional<QVariantMap> record = co_await fetch(id);
+        if (!record)
             co_return;
-        }
-        const EdgeResponse answer = co_await m_provider->getDetail(id);
-        if (!self)
-            co_return;
-        if (!answer.isSuccess()) {
-            showError(QStringLiteral("Failed to load content details"));
-            co_return;
-        }
-        const QVariantMap record = answer.body.value(QStringLiteral("data")).toMap();
         if (type == QLatin1String("movie")) {
-            if (co_await download_video::startDownload(record))
+            if (co_await download_video::startDownload(*record))
                 ShowSnackBar::showTitledSnackBar(QStringLiteral("Download Started"),
-                                                 firstText(record, "title", nullptr, QStringLiteral("Movie")), 2000);
+                                                 firstText(*record, "title", nullptr, QStringLiteral("Movie")), 2000);
         } else if (type == QLatin1String("series")) {
-            if (co_await download_video::downloadAllSeriesEpisodes(record) > 0)
+            if (co_await download_video::downloadAllSeriesEpisodes(*record) > 0)
                 ShowSnackBar::showTitledSnackBar(
                         QStringLiteral("Download Started"),
-                        firstText(record, "name", nullptr, QStringLiteral("Series")) + QStringLiteral(" - All Episodes"),
+                        firstText(*record, "name", nullptr, QStringLiteral("Series")) + QStringLiteral(" - All Episodes"),
                         3000);
         }
     } catch (const std::exception &) {

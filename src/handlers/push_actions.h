@@ -5,6 +5,9 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
+
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
@@ -26,6 +29,8 @@ public:
     QCoro::Task<> download(QString id, QString type);
 
 private:
+    // The title's record, or nothing once the failure has been shown.
+    QCoro::Task<std::optional<QVariantMap>> fetch(QString id);
     void onActionRequested(PushClick::Kind action, const QString &id, const QString &type);
 
     QPointer<EdgeProvider> m_provider;

@@ -3,6 +3,7 @@
 #include "backend/auth_client.h"
 #include "platform/navigator.h"
 #include "routes.h"
+#include "signed_in_gate.h"
 #include "services/deep_link_service.h"
 
 DeepLinkOpener::DeepLinkOpener(backend::AuthClient *auth, QObject *parent)
@@ -30,16 +31,7 @@ void DeepLinkOpener::open(const QString &id)
 
 bool DeepLinkOpener::canOpen() const
 {
-    if (!m_auth || !m_auth->hasSession())
-        return false;
-    const RouteEntry *current = Navigator::instance().current();
-    if (!current)
-        return false;
-    const QString pattern = current->pattern();
-    // The mandatory update page replaced the whole stack so that nothing
-    // lies behind it: a link must not open a way past it either.
-    return pattern != Routes::Splash && pattern != Routes::Login && pattern != Routes::Signup
-            && pattern != Routes::MandatoryUpdate;
+    return signedInPastTheEntry(m_auth);
 }
 
 void DeepLinkOpener::openWaiting()

@@ -4,6 +4,7 @@
 #include "platform/navigator.h"
 #include "platform/push_client.h"
 #include "routes.h"
+#include "signed_in_gate.h"
 
 PushClickRelay::PushClickRelay(backend::AuthClient *auth, QObject *parent)
     : QObject(parent)
@@ -26,14 +27,7 @@ void PushClickRelay::deliver(const QVariantMap &data, const QString &actionId)
 
 bool PushClickRelay::canDeliver() const
 {
-    if (!m_auth || !m_auth->hasSession())
-        return false;
-    const RouteEntry *current = Navigator::instance().current();
-    if (!current)
-        return false;
-    const QString pattern = current->pattern();
-    return pattern != Routes::Splash && pattern != Routes::Login && pattern != Routes::Signup
-            && pattern != Routes::MandatoryUpdate;
+    return signedInPastTheEntry(m_auth);
 }
 
 void PushClickRelay::deliverWaiting()

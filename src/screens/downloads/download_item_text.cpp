@@ -1,5 +1,7 @@
 #include "download_item_text.h"
 
+#include "platform/download_job.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -126,25 +128,8 @@ QString episodeLine(const DownloadItemMetadata &meta)
 
 QString chipText(DownloadJobStatus status)
 {
-    switch (status) {
-    case DownloadJobStatus::enqueued:
-        return QStringLiteral("In Queue");
-    case DownloadJobStatus::running:
-        return QString();
-    case DownloadJobStatus::complete:
-        return QStringLiteral("Completed");
-    case DownloadJobStatus::notFound:
-        return QStringLiteral("Not Found");
-    case DownloadJobStatus::failed:
-        return QStringLiteral("Failed");
-    case DownloadJobStatus::canceled:
-        return QStringLiteral("Canceled");
-    case DownloadJobStatus::waitingToRetry:
-        return QStringLiteral("Retrying");
-    case DownloadJobStatus::paused:
-        return QStringLiteral("Paused");
-    }
-    return QString();
+    // A running item shows its progress instead.
+    return status == DownloadJobStatus::running ? QString() : downloadstatus::displayText(status);
 }
 
 QColor chipColor(DownloadJobStatus status)

@@ -1,28 +1,16 @@
 #include "title_tile_texts.h"
 
+#include "controllers/title_list_model.h"
+
 #include <QDate>
 #include <QRegularExpression>
 
-namespace {
-
-QString ownPoster(const QVariantMap &item)
-{
-    for (const char *key : { "thumbnail_medium", "cover", "backdrop", "poster_url", "thumbnail" }) {
-        const QString value = item.value(QLatin1String(key)).toString();
-        if (!value.isEmpty())
-            return value;
-    }
-    return {};
-}
-
-} // namespace
-
 QString TitleTileTexts::poster(const QVariantMap &item)
 {
-    const QString own = ownPoster(item);
+    const QString own = TitleListModel::posterOf(item);
     if (!own.isEmpty())
         return own;
-    return ownPoster(item.value(QStringLiteral("series")).toMap());
+    return TitleListModel::posterOf(item.value(QStringLiteral("series")).toMap());
 }
 
 QString TitleTileTexts::year(const QVariantMap &item)
