@@ -120,6 +120,7 @@ RoutePage {
             }
 
             BrandAppBar {
+                id: brandBar
                 objectName: "brandAppBar"
                 visible: !page.tablet
                 anchors.left: page.desktop ? sideMenu.left : parent.left
@@ -135,6 +136,7 @@ RoutePage {
             }
 
             TabletTitleBar {
+                id: tabletBar
                 objectName: "tabletTitleBar"
                 visible: page.tablet
                 anchors.left: parent.left
@@ -188,7 +190,11 @@ RoutePage {
     Component { id: vjsScreen; VJsScreen {} }
     Component { id: notificationsScreen; NotificationsScreen {} }
     Component { id: searchScreen; SearchScreen {} }
-    Component { id: downloadScreen; DownloadScreen {} }
+    // The body lies behind the top bar: the downloads tab starts below it.
+    Component {
+        id: downloadScreen
+        DownloadScreen { topInset: page.tablet ? tabletBar.height : brandBar.height }
+    }
     Component { id: filterScreen; FilterScreen {} }
     Component { id: moreScreen; MoreScreen {} }
 

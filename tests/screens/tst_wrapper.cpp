@@ -530,6 +530,29 @@ private Q_SLOTS:
         QCOMPARE(shell->find(QStringLiteral("desktopTab1"))->property("textColor").value<QColor>(), text);
     }
 
+    // The body lies behind the top bar; the downloads tab leaves it room.
+    void theDownloadsTabStartsBelowTheTopBar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("bar");
+        QTest::newRow("desktop") << 1280 << "brandAppBar";
+        QTest::newRow("tablet") << 800 << "tabletTitleBar";
+        QTest::newRow("phone") << 400 << "brandAppBar";
+    }
+
+    void theDownloadsTabStartsBelowTheTopBar()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, bar);
+        openShell(width);
+        selectTab(6);
+        QQuickItem *screen = shell->find(QStringLiteral("downloadScreen"));
+        QVERIFY(screen);
+        QQuickItem *topBar = shell->find(bar);
+        QCOMPARE(screen->property("topInset").toReal(), topBar->height());
+        QVERIFY(topBar->height() > 0);
+    }
+
     void bellShowsTheUnreadCount_data()
     {
         QTest::addColumn<int>("width");

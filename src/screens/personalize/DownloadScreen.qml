@@ -10,6 +10,8 @@ FocusScope {
 
     // The pushed page shows a back arrow; the shell's tab does not.
     property bool showBack: false
+    // Room left at the top for a bar drawn over the screen.
+    property real topInset: 0
     readonly property alias downloads: downloadsState
     readonly property string sizeClass: width >= 1024 ? "wide" : width >= 600 ? "medium" : "narrow"
 
@@ -28,6 +30,7 @@ FocusScope {
     // The app bar: a download icon in an accent box, and the actions.
     Item {
         id: bar
+        y: screen.topInset
         width: parent.width
         height: 64
         Item {
@@ -68,7 +71,7 @@ FocusScope {
         id: list
         objectName: "downloadList"
         anchors.fill: parent
-        anchors.topMargin: bar.height
+        anchors.topMargin: bar.y + bar.height
         leftMargin: screen.sizeClass === "narrow" ? 12 : 24
         rightMargin: leftMargin
         spacing: 12
