@@ -183,6 +183,55 @@ private Q_SLOTS:
         QTRY_COMPARE(shell->find(QStringLiteral("groupTitle"))->property("text").toString(), QStringLiteral("Long Row 1"));
     }
 
+    // A window tall enough to show the first page whole: the list cannot be
+    // scrolled, so it loads on its own until it fills the view or the row
+    // ends, one page at a time; a low window stays at the first page.
+    void rowScreenFillsATallWindowOnItsOwn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("firstPageFills");
+        QTest::newRow("1280 x 260") << 1280 << 260 << true;
+        QTest::newRow("1280 x 800") << 1280 << 800 << false;
+        QTest::newRow("1920 x 1080") << 1920 << 1080 << false;
+        QTest::newRow("400 x 800") << 400 << 800 << false;
+    }
+
+    void rowScreenFillsATallWindowOnItsOwn()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, firstPageFills);
+        QVERIFY(shell->open(width, height));
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"), {},
+                                              RouteTransition::Instant);
+        auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Long Row"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
+        QQuickItem *view = shell->find(QStringLiteral("rowGroups"));
+        if (!firstPageFills)
+            QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > ListController::kGenrePageSize, 15000);
+        // Settled: nothing loading and no page asked for over a second.
+        int count = -1;
+        for (int quiet = 0; quiet < 4;) {
+            QTest::qWait(250);
+            const bool still = !list->isLoading() && list->titles().count() == count;
+            count = list->titles().count();
+            quiet = still ? quiet + 1 : 0;
+        }
+        const bool fills = view->property("contentHeight").toReal() > view->height();
+        if (firstPageFills) {
+            QVERIFY(fills);
+            QCOMPARE(count, ListController::kGenrePageSize);
+        } else {
+            QVERIFY2(count == 45 || fills, qPrintable(QString::number(count)));
+        }
+        // Once settled, no further page is asked for.
+        backend.resetRequestCounts();
+        QTest::qWait(500);
+        QCOMPARE(backend.requestCount(QStringLiteral("/rest/v1/movies")), 0);
+    }
+
     void aRowWithoutIdOpensItsGridOnce()
     {
         QVERIFY(shell->open(1280));
