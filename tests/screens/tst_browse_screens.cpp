@@ -13,6 +13,7 @@
 #include "widgets/browse/row_navigation.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,15 @@
 Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
 namespace {
+
+// Items of that name in the tree under `item`, shown or not (a view's pool).
+int instancesUnder(QQuickItem *item, const QString &objectName)
+{
+    int count = item->objectName() == objectName ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += instancesUnder(child, objectName);
+    return count;
+}
 
 bool isInside(QQuickItem *item, const QString &objectName)
 {
@@ -77,6 +87,17 @@ private Q_SLOTS:
                                       { "published", true },
                                       { "created_at", QStringLiteral("2020-01-01T00:00:%1+00:00")
                                                               .arg(i, 2, 10, QLatin1Char('0')) } });
+        }
+        // A genre ten groups long.
+        for (int i = 0; i < 200; ++i) {
+            rows.append(QJsonObject { { "id", 21000 + i },
+                                      { "title", QStringLiteral("Deep Row %1").arg(i) },
+                                      { "genre", QJsonArray { QStringLiteral("Deep Row") } },
+                                      { "vj", 1 },
+                                      { "published", true },
+                                      { "created_at", QDateTime(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC)
+                                                              .addSecs(-60 * i)
+                                                              .toString(Qt::ISODate) } });
         }
         int status = 0;
         backend.serviceRequest("POST", QStringLiteral("/rest/v1/movies"), QJsonDocument(rows), &status);
@@ -230,6 +251,36 @@ private Q_SLOTS:
         backend.resetRequestCounts();
         QTest::qWait(500);
         QCOMPARE(backend.requestCount(QStringLiteral("/rest/v1/movies")), 0);
+    }
+
+    // Scrolling through a long row keeps as many cards as the view shows
+    // (and its caches), not one per title loaded.
+    void rowScreenRecyclesItsCardsWhileScrolling()
+    {
+        QVERIFY(shell->open(1280, 300));
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Deep%20Row?title=Deep+Row&id=movies_Deep+Row"), {},
+                                              RouteTransition::Instant);
+        auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Deep Row"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
+        QQuickItem *view = shell->find(QStringLiteral("rowGroups"));
+        const auto end = [view] {
+            return view->property("originY").toReal() + view->property("contentHeight").toReal() - view->height();
+        };
+        int mostCards = 0;
+        int mostGroups = 0;
+        QDeadlineTimer deadline(60000);
+        while (!(list->titles().count() == 200 && !list->isLoading()
+                 && view->property("contentY").toReal() >= end() - 1)) {
+            QVERIFY2(!deadline.hasExpired(), qPrintable(QString::number(list->titles().count())));
+            view->setProperty("contentY", std::min(end(), view->property("contentY").toReal() + view->height()));
+            QTest::qWait(30);
+            mostCards = std::max(mostCards, instancesUnder(view, QStringLiteral("rowCard")));
+            mostGroups = std::max(mostGroups, instancesUnder(view, QStringLiteral("groupTitle")));
+        }
+        // A 300 px view shows about one group; 200 titles make ten groups of 20.
+        QVERIFY2(mostGroups <= 5, qPrintable(QString::number(mostGroups)));
+        QVERIFY2(mostCards <= 5 * 20, qPrintable(QString::number(mostCards)));
     }
 
     void aRowWithoutIdOpensItsGridOnce()
