@@ -145,6 +145,7 @@ QCoro::Task<> ListController::refreshData()
         m_page = 0;
         Q_EMIT pageChanged();
     }
+    m_lastPageEmpty = false;
     m_items.clear();
     co_await fetchData();
 }
@@ -160,6 +161,15 @@ void ListController::scrolled(qreal offset, qreal maxExtent)
 {
     const bool inRange = offset >= 0 && offset <= maxExtent;
     if (maxExtent > 0 && inRange && offset >= kLoadMoreAt * maxExtent)
+        startDetached(onScrollReached(), QStringLiteral("ListController: next page of ") + m_id);
+}
+
+void ListController::fillView(qreal offset, qreal maxExtent)
+{
+    if (m_lastPageEmpty || m_items.isLoading())
+        return;
+    const bool atLoadPoint = maxExtent > 0 && offset >= kLoadMoreAt * maxExtent && offset <= maxExtent;
+    if (maxExtent <= 0 || atLoadPoint)
         startDetached(onScrollReached(), QStringLiteral("ListController: next page of ") + m_id);
 }
 
@@ -181,6 +191,7 @@ QCoro::Task<> ListController::fetchData()
         m_page = page;
         Q_EMIT pageChanged();
     }
+    m_lastPageEmpty = answer.titles.isEmpty();
     m_items.setError(answer.error);
     m_items.setLoading(false);
 }

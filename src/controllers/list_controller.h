@@ -13,9 +13,10 @@ class EdgeProvider;
 // The titles of one row screen, loaded page by page as the list is
 // scrolled. The source follows from the id: only digits name a collection,
 // "movies/genre/<g>" and "series/genre/<g>" the films or series of a genre,
-// anything else a named list ("trending", "movies", ...). A page that brings
+// anything else a named list ("trending", "movies", ...). A list that does
+// not fill its view keeps loading pages, one at a time. A page that brings
 // no titles (the end of the row, or a failure) appends nothing and is asked
-// for again at the next scroll. One instance per open row route.
+// for again only at the next scroll. One instance per open row route.
 class ListController : public Controller
 {
     Q_OBJECT
@@ -55,6 +56,10 @@ public:
     Q_INVOKABLE void refresh();
     // The list's scroll position: at 75 % of its extent the next page loads.
     Q_INVOKABLE void scrolled(qreal offset, qreal maxExtent);
+    // The list's view changed without a scroll (a page came, the view was
+    // resized): a view the titles do not fill, or one that stands at 75 % of
+    // its extent, loads the next page, unless the last page brought nothing.
+    Q_INVOKABLE void fillView(qreal offset, qreal maxExtent);
 
 Q_SIGNALS:
     void isLoadingChanged();
@@ -68,6 +73,9 @@ private:
     EdgeProvider *m_provider;
     TitleListModel m_items;
     int m_page = 0;
+    // The last page brought no titles (the end, or a failure): only a scroll
+    // asks again, so a view that cannot scroll does not ask forever.
+    bool m_lastPageEmpty = false;
     // Counts refreshes: a load started before the latest one is dropped.
     quint64 m_generation = 0;
 };

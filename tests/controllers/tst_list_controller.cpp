@@ -228,6 +228,68 @@ private Q_SLOTS:
         }
     }
 
+    // A view the titles do not fill (nothing to scroll), or one standing at
+    // the load point, asks for the next page without a scroll.
+    void aViewNotFilledLoadsTheNextPage_data()
+    {
+        QTest::addColumn<qreal>("offset");
+        QTest::addColumn<qreal>("maxExtent");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("nothing to scroll") << qreal(0) << qreal(0) << true;
+        QTest::newRow("at the load point") << qreal(80) << qreal(100) << true;
+        QTest::newRow("short of the load point") << qreal(10) << qreal(100) << false;
+    }
+
+    void aViewNotFilledLoadsTheNextPage()
+    {
+        QFETCH(qreal, offset);
+        QFETCH(qreal, maxExtent);
+        QFETCH(bool, loads);
+        const QString collection = longRow(70);
+        QVERIFY(!collection.isEmpty());
+        auto list = loaded(collection);
+        QCOMPARE(list->titles().count(), 50);
+        list->fillView(offset, maxExtent);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+        const int count = list->titles().count();
+        removeLongRow(collection);
+        QCOMPARE(count, loads ? 70 : 50);
+    }
+
+    // After a page that brought nothing (the end, or a failure) a view that
+    // cannot scroll stops asking; a scroll still asks again.
+    void aViewNotFilledStopsAtTheEndAndAtAFailure_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("nextPageLine");
+        QTest::addColumn<int>("asksBeforeStopping");
+        QTest::newRow("the end") << "movies/genre/Drama" << "Fetching movies for genre: Drama, page: 2\n" << 1;
+        QTest::newRow("a failure") << "4040" << "Fetching collection data for ID: 4040, page: 1\n" << 0;
+    }
+
+    void aViewNotFilledStopsAtTheEndAndAtAFailure()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, nextPageLine);
+        QFETCH(int, asksBeforeStopping);
+        auto list = loaded(id);
+        const QStringList firstPage = idsOf(list->titles().items());
+        cataloguetest::StdoutCapture output;
+        for (int i = 0; i < 3; ++i) {
+            list->fillView(0, 0);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+        }
+        const QString log = output.text();
+        QVERIFY2(log.count(nextPageLine) == asksBeforeStopping, qPrintable(log));
+        QCOMPARE(idsOf(list->titles().items()), firstPage);
+        // A scroll asks again.
+        cataloguetest::StdoutCapture scrolled;
+        list->scrolled(90, 100);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+        const QString again = scrolled.text();
+        QVERIFY2(again.count(nextPageLine) == 1, qPrintable(again));
+    }
+
     void scrollWhileLoadingDoesNothing()
     {
         ListController list("1", &gateway->provider());

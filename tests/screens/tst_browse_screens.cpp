@@ -13,6 +13,7 @@
 #include "widgets/browse/row_navigation.h"
 
 #include <QCoroTask>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +24,15 @@
 Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
 namespace {
+
+// Items of that name in the tree under `item`, shown or not (a view's pool).
+int instancesUnder(QQuickItem *item, const QString &objectName)
+{
+    int count = item->objectName() == objectName ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += instancesUnder(child, objectName);
+    return count;
+}
 
 bool isInside(QQuickItem *item, const QString &objectName)
 {
@@ -77,6 +87,17 @@ private Q_SLOTS:
                                       { "published", true },
                                       { "created_at", QStringLiteral("2020-01-01T00:00:%1+00:00")
                                                               .arg(i, 2, 10, QLatin1Char('0')) } });
+        }
+        // A genre ten groups long.
+        for (int i = 0; i < 200; ++i) {
+            rows.append(QJsonObject { { "id", 21000 + i },
+                                      { "title", QStringLiteral("Deep Row %1").arg(i) },
+                                      { "genre", QJsonArray { QStringLiteral("Deep Row") } },
+                                      { "vj", 1 },
+                                      { "published", true },
+                                      { "created_at", QDateTime(QDate(2021, 1, 1), QTime(0, 0), Qt::UTC)
+                                                              .addSecs(-60 * i)
+                                                              .toString(Qt::ISODate) } });
         }
         int status = 0;
         backend.serviceRequest("POST", QStringLiteral("/rest/v1/movies"), QJsonDocument(rows), &status);
@@ -181,6 +202,85 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > firstPage, 15000);
         QCOMPARE(firstPage, ListController::kGenrePageSize);
         QTRY_COMPARE(shell->find(QStringLiteral("groupTitle"))->property("text").toString(), QStringLiteral("Long Row 1"));
+    }
+
+    // A window tall enough to show the first page whole: the list cannot be
+    // scrolled, so it loads on its own until it fills the view or the row
+    // ends, one page at a time; a low window stays at the first page.
+    void rowScreenFillsATallWindowOnItsOwn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("firstPageFills");
+        QTest::newRow("1280 x 260") << 1280 << 260 << true;
+        QTest::newRow("1280 x 800") << 1280 << 800 << false;
+        QTest::newRow("1920 x 1080") << 1920 << 1080 << false;
+        QTest::newRow("400 x 800") << 400 << 800 << false;
+    }
+
+    void rowScreenFillsATallWindowOnItsOwn()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(bool, firstPageFills);
+        QVERIFY(shell->open(width, height));
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"), {},
+                                              RouteTransition::Instant);
+        auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Long Row"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
+        QQuickItem *view = shell->find(QStringLiteral("rowGroups"));
+        if (!firstPageFills)
+            QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > ListController::kGenrePageSize, 15000);
+        // Settled: nothing loading and no page asked for over a second.
+        int count = -1;
+        for (int quiet = 0; quiet < 4;) {
+            QTest::qWait(250);
+            const bool still = !list->isLoading() && list->titles().count() == count;
+            count = list->titles().count();
+            quiet = still ? quiet + 1 : 0;
+        }
+        const bool fills = view->property("contentHeight").toReal() > view->height();
+        if (firstPageFills) {
+            QVERIFY(fills);
+            QCOMPARE(count, ListController::kGenrePageSize);
+        } else {
+            QVERIFY2(count == 45 || fills, qPrintable(QString::number(count)));
+        }
+        // Once settled, no further page is asked for.
+        backend.resetRequestCounts();
+        QTest::qWait(500);
+        QCOMPARE(backend.requestCount(QStringLiteral("/rest/v1/movies")), 0);
+    }
+
+    // Scrolling through a long row keeps as many cards as the view shows
+    // (and its caches), not one per title loaded.
+    void rowScreenRecyclesItsCardsWhileScrolling()
+    {
+        QVERIFY(shell->open(1280, 300));
+        Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Deep%20Row?title=Deep+Row&id=movies_Deep+Row"), {},
+                                              RouteTransition::Instant);
+        auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Deep Row"));
+        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
+        QQuickItem *view = shell->find(QStringLiteral("rowGroups"));
+        const auto end = [view] {
+            return view->property("originY").toReal() + view->property("contentHeight").toReal() - view->height();
+        };
+        int mostCards = 0;
+        int mostGroups = 0;
+        QDeadlineTimer deadline(60000);
+        while (!(list->titles().count() == 200 && !list->isLoading()
+                 && view->property("contentY").toReal() >= end() - 1)) {
+            QVERIFY2(!deadline.hasExpired(), qPrintable(QString::number(list->titles().count())));
+            view->setProperty("contentY", std::min(end(), view->property("contentY").toReal() + view->height()));
+            QTest::qWait(30);
+            mostCards = std::max(mostCards, instancesUnder(view, QStringLiteral("rowCard")));
+            mostGroups = std::max(mostGroups, instancesUnder(view, QStringLiteral("groupTitle")));
+        }
+        // A 300 px view shows about one group; 200 titles make ten groups of 20.
+        QVERIFY2(mostGroups <= 5, qPrintable(QString::number(mostGroups)));
+        QVERIFY2(mostCards <= 5 * 20, qPrintable(QString::number(mostCards)));
     }
 
     void aRowWithoutIdOpensItsGridOnce()

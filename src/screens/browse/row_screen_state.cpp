@@ -22,6 +22,7 @@ void RowScreenState::setControllerTag(const QString &tag)
         connect(titles, &TitleListModel::countChanged, this, &RowScreenState::groupsChanged);
         connect(m_controller, &ListController::isLoadingChanged, this, &RowScreenState::isLoadingChanged);
     }
+    m_groups.setTitles(model());
     Q_EMIT controllerChanged();
     Q_EMIT groupsChanged();
     Q_EMIT isLoadingChanged();
@@ -32,6 +33,7 @@ void RowScreenState::setTitle(const QString &title)
     if (title == m_title)
         return;
     m_title = title;
+    m_groups.setRowTitle(title);
     Q_EMIT titleChanged();
     Q_EMIT groupsChanged();
 }
@@ -52,21 +54,6 @@ int RowScreenState::titleCount() const
     return titles ? titles->count() : 0;
 }
 
-QString RowScreenState::groupTitleFor(const QString &title, int group, int titles)
-{
-    if (titles <= kGroupSize)
-        return QStringLiteral("All ") + title;
-    return title + QLatin1Char(' ') + QString::number(group + 1);
-}
-
-QVariantList RowScreenState::groupTitles(int group) const
-{
-    const TitleListModel *titles = model();
-    if (!titles || group < 0)
-        return {};
-    return titles->items().mid(qsizetype(group) * kGroupSize, kGroupSize);
-}
-
 void RowScreenState::refresh()
 {
     if (m_controller)
@@ -77,4 +64,10 @@ void RowScreenState::scrolled(qreal offset, qreal maxExtent)
 {
     if (m_controller)
         m_controller->scrolled(offset, maxExtent);
+}
+
+void RowScreenState::fillView(qreal offset, qreal maxExtent)
+{
+    if (m_controller)
+        m_controller->fillView(offset, maxExtent);
 }

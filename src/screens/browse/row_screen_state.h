@@ -1,10 +1,10 @@
 #pragma once
 
 #include "controllers/list_controller.h"
+#include "row_groups_model.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 
@@ -19,12 +19,10 @@ class RowScreenState : public QObject
     Q_PROPERTY(QString controllerTag READ controllerTag WRITE setControllerTag NOTIFY controllerChanged)
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     Q_PROPERTY(ListController *controller READ controller NOTIFY controllerChanged)
-    Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
+    Q_PROPERTY(RowGroupsModel *groups READ groups CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY groupsChanged)
 public:
-    static constexpr int kGroupSize = 20;
-
     explicit RowScreenState(QObject *parent = nullptr);
 
     QString controllerTag() const { return m_tag; }
@@ -32,17 +30,19 @@ public:
     QString title() const { return m_title; }
     void setTitle(const QString &title);
     ListController *controller() const { return m_controller; }
-    int groupCount() const { return groupCountFor(titleCount()); }
+    RowGroupsModel *groups() { return &m_groups; }
     bool isLoading() const;
     bool empty() const { return titleCount() == 0; }
 
-    static int groupCountFor(int titles) { return (titles + kGroupSize - 1) / kGroupSize; }
-    static QString groupTitleFor(const QString &title, int group, int titles);
+    static int groupCountFor(int titles) { return RowGroupsModel::groupCountFor(titles); }
+    static QString groupTitleFor(const QString &title, int group, int titles)
+    {
+        return RowGroupsModel::groupTitleFor(title, group, titles);
+    }
 
-    Q_INVOKABLE QString groupTitle(int group) const { return groupTitleFor(m_title, group, titleCount()); }
-    Q_INVOKABLE QVariantList groupTitles(int group) const;
     Q_INVOKABLE void refresh();
     Q_INVOKABLE void scrolled(qreal offset, qreal maxExtent);
+    Q_INVOKABLE void fillView(qreal offset, qreal maxExtent);
 
 Q_SIGNALS:
     void controllerChanged();
@@ -57,4 +57,5 @@ private:
     QString m_tag;
     QString m_title;
     QPointer<ListController> m_controller;
+    RowGroupsModel m_groups;
 };

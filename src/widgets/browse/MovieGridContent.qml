@@ -72,18 +72,35 @@ Item {
         reuseItems: true
         cacheBuffer: 400
         keyNavigationEnabled: false
-        model: logic.groupCount
+        model: logic.groups
         onContentYChanged: logic.scrolled(contentY - originY, Math.max(0, contentHeight - height))
         onDragEnded: if (contentY < originY - 80) logic.refresh()
 
+        // Without a scroll, too: groups that do not fill the view (a tall
+        // window) cannot be scrolled to the point that loads the next page.
+        function fillView() {
+            forceLayout()
+            logic.fillView(contentY - originY, Math.max(0, contentHeight - height))
+        }
+        onContentHeightChanged: Qt.callLater(fillView)
+        onHeightChanged: Qt.callLater(fillView)
+        Connections {
+            target: logic
+            function onIsLoadingChanged() {
+                if (!logic.isLoading)
+                    Qt.callLater(list.fillView)
+            }
+        }
+
         delegate: Column {
             id: group
-            required property int index
+            required property string groupTitle
+            required property var titles
             width: ListView.view.width
             Item { width: 1; height: 8 }
             Text {
                 objectName: "groupTitle"
-                text: logic.groupTitle(group.index)
+                text: group.groupTitle
                 color: "white"
                 font.pixelSize: content.sizes.titleSize
                 font.weight: 600
@@ -91,8 +108,7 @@ Item {
             Item { width: 1; height: 8 }
             MovieRowSlide {
                 width: group.width
-                // Re-read as pages arrive, so the last group fills up.
-                movies: logic.groupCount >= 0 ? logic.groupTitles(group.index) : []
+                movies: group.titles
                 reportsScrollEnd: false
             }
             Item { width: 1; height: content.sizes.gap }
