@@ -9,7 +9,7 @@ RoutePage {
 
     readonly property var args: route && route.arguments ? route.arguments : ({})
     readonly property var items: args.items || []
-    readonly property var sizes: BrowseLayout.simpleGrid(grid.width + 2 * sizes.inset)
+    readonly property var sizes: BrowseLayout.simpleGrid(page.availableWidth)
     property int hoveredIndex: -1
 
     header: ToolBar {
