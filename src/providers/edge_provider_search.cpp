@@ -114,12 +114,9 @@ QCoro::Task<EdgeResponse> EdgeProvider::getSearch(SearchRequest request) const
 
 QCoro::Task<EdgeResponse> EdgeProvider::getSearchSimple(QString query) const
 {
-    // The text is read through the client's own request.
-    QPointer<const EdgeProvider> self(this);
     try {
-        const catalogue::SmartSearch search = co_await catalogue::smartSearch(&backendClient(), query);
-        if (!self)
-            throw backend::BackendError::canceled();
+        const catalogue::SmartSearch search =
+                co_await catalogue::smartSearch(&backendClient(), requestOwner(), query);
         QVariantList titles;
         for (const QString &table : { catalogue::moviesTable, catalogue::seriesTable }) {
             backend::QueryBuilder matching = search.titles(backendClient(), table);
