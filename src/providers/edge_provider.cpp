@@ -16,3 +16,21 @@ backend::SupabaseClient &EdgeProvider::backendClient() const
     }
     return *m_client;
 }
+
+QObject *EdgeProvider::requestOwner() const
+{
+    // The operations are const because they leave the gateway as it is;
+    // owning a request changes nothing of it either.
+    return const_cast<EdgeProvider *>(this);
+}
+
+void EdgeProvider::rethrowIfCanceled(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const backend::BackendError &error) {
+        if (error.isCanceled())
+            throw;
+    } catch (...) {
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edge_response.h"
+#include "genre_pages.h"
 
 #include "platform/controller.h"
 
@@ -10,6 +11,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 namespace backend {
@@ -110,9 +112,18 @@ public:
     QCoro::Task<EdgeResponse> trackEpisodeView(QString episodeId) const;
 
 private:
-    // The client, or a BackendError when there is none.
+    // The client, or a BackendError when there is none. Asked for again after
+    // every wait: the client may go while a query of this gateway is out.
     backend::SupabaseClient &backendClient() const;
+    // The owner of every query of this gateway: when it goes, its queries are
+    // aborted and end with code "canceled", so none resumes in a gone gateway.
+    QObject *requestOwner() const;
+    // Rethrows a failure that ends the operation however it is handled
+    // otherwise: the query's owner went.
+    static void rethrowIfCanceled(const std::exception_ptr &failure);
     QCoro::Task<QVariantList> buildHomeRows() const;
+    // Windows of the table's newest published titles while this gateway lasts.
+    catalogue::WindowReader newestWindows(QString table) const;
     QCoro::Task<QVariantList> seriesWindow(int from, int to) const;
     QCoro::Task<std::optional<QStringList>> genresOf(QString table) const;
 

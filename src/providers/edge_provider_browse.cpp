@@ -6,6 +6,7 @@
 #include "content_records.h"
 #include "genre_pages.h"
 
+#include "backend/backend_error.h"
 #include "backend/supabase_client.h"
 
 #include <QSet>
@@ -20,14 +21,6 @@ constexpr std::chrono::milliseconds seriesWithEpisodesTimeout { 3000 };
 
 const QString vjsTable = QStringLiteral("vjs");
 
-catalogue::WindowReader newestTitles(backend::SupabaseClient &client, const QString &table)
-{
-    return [&client, table](int from, int to) {
-        backend::QueryBuilder query = catalogue::publishedTitles(client, table);
-        return catalogue::newestFirst(query).range(from, to).rows();
-    };
-}
-
 } // namespace
 
 QCoro::Task<QVariantList> EdgeProvider::getVJsByVJ(int page, QString name, int limit) const
@@ -39,14 +32,14 @@ QCoro::Task<QVariantList> EdgeProvider::getVJsByVJ(int page, QString name, int l
 QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetVJsByVJ(int page, QString name, int limit) const
 {
     try {
-        backend::SupabaseClient &client = backendClient();
-        backend::QueryBuilder films = catalogue::publishedTitles(client, catalogue::moviesTable);
-        backend::QueryBuilder series = catalogue::publishedTitles(client, catalogue::seriesTable);
+        backend::QueryBuilder films = catalogue::publishedTitles(backendClient(), catalogue::moviesTable);
+        backend::QueryBuilder series = catalogue::publishedTitles(backendClient(), catalogue::seriesTable);
         if (!name.isEmpty()) {
-            const QVariantList vjs = co_await client.from(vjsTable)
+            const QVariantList vjs = co_await backendClient().from(vjsTable)
                                              .select(QStringLiteral("id"))
                                              .eq(QStringLiteral("name"), name)
                                              .limit(1)
+                                             .ownedBy(requestOwner())
                                              .rows();
             if (vjs.isEmpty())
                 co_return QVariantList();
@@ -54,8 +47,8 @@ QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetVJsByVJ(int page, Q
             films.eq(QStringLiteral("vj"), vj);
             series.eq(QStringLiteral("vj"), vj);
         }
-        const QVariantList filmRows = co_await catalogue::newestFirst(films).rows();
-        const QVariantList seriesRows = co_await catalogue::newestFirst(series).rows();
+        const QVariantList filmRows = co_await catalogue::newestFirst(films).ownedBy(requestOwner()).rows();
+        const QVariantList seriesRows = co_await catalogue::newestFirst(series).ownedBy(requestOwner()).rows();
         const QVariantList titles = ContentRecords::datedNewestFirst(
                 ContentRecords::withContentType(filmRows, QStringLiteral("movie"))
                 + ContentRecords::withContentType(seriesRows, QStringLiteral("series")));
@@ -79,6 +72,7 @@ QCoro::Task<std::optional<QStringList>> EdgeProvider::tryGetVJNames() const
                                           .select(QStringLiteral("name"))
                                           .notNull(QStringLiteral("name"))
                                           .order(QStringLiteral("name"))
+                                          .ownedBy(requestOwner())
                                           .rows();
         QStringList names;
         for (const QVariant &row : rows) {
@@ -102,7 +96,7 @@ QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetMoviesByGenre(QStri
 {
     try {
         const int window = 3 * limit;
-        const catalogue::WindowReader read = newestTitles(backendClient(), catalogue::moviesTable);
+        const catalogue::WindowReader read = newestWindows(catalogue::moviesTable);
         if (genre.isEmpty())
             co_return co_await read((page - 1) * window, page * window - 1);
         co_return co_await catalogue::genrePage(read, genre, limit, page, window);
@@ -121,7 +115,7 @@ QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetSeriesByGenre(QStri
 {
     try {
         const int window = 5 * limit;
-        const catalogue::WindowReader read = [this](int from, int to) { return seriesWindow(from, to); };
+        const catalogue::WindowReader read = newestWindows(catalogue::seriesTable);
         if (genre.isEmpty())
             co_return co_await read((page - 1) * window, page * window - 1);
         co_return co_await catalogue::genrePage(read, genre, limit, page, 2 * window);
@@ -130,18 +124,35 @@ QCoro::Task<std::optional<QVariantList>> EdgeProvider::tryGetSeriesByGenre(QStri
     }
 }
 
+catalogue::WindowReader EdgeProvider::newestWindows(QString table) const
+{
+    // Windows are read one after another, after waits: the reader must not
+    // reach into a gateway that went meanwhile.
+    QPointer<const EdgeProvider> self(this);
+    return [self, table](int from, int to) -> QCoro::Task<QVariantList> {
+        if (!self)
+            throw backend::BackendError::canceled();
+        if (table == catalogue::seriesTable)
+            return self->seriesWindow(from, to);
+        backend::QueryBuilder query = catalogue::publishedTitles(self->backendClient(), table);
+        return catalogue::newestFirst(query).range(from, to).ownedBy(self->requestOwner()).rows();
+    };
+}
+
 QCoro::Task<QVariantList> EdgeProvider::seriesWindow(int from, int to) const
 {
-    backend::SupabaseClient &client = backendClient();
     try {
-        co_return co_await newestTitles(client, catalogue::seriesTable)(from, to);
+        backend::QueryBuilder query = catalogue::publishedTitles(backendClient(), catalogue::seriesTable);
+        co_return co_await catalogue::newestFirst(query).range(from, to).ownedBy(requestOwner()).rows();
     } catch (...) {
+        rethrowIfCanceled(std::current_exception());
     }
     // The heavier read with the seasons, bounded in time.
-    backend::QueryBuilder query = catalogue::seriesWithEpisodes(client, true);
+    backend::QueryBuilder query = catalogue::seriesWithEpisodes(backendClient(), true);
     co_return co_await catalogue::newestFirst(query)
             .range(from, to)
             .timeout(seriesWithEpisodesTimeout)
+            .ownedBy(requestOwner())
             .rows();
 }
 
@@ -175,6 +186,7 @@ QCoro::Task<std::optional<QStringList>> EdgeProvider::genresOf(QString table) co
                                           .select(QStringLiteral("genre"))
                                           .eq(QStringLiteral("published"), true)
                                           .notNull(QStringLiteral("genre"))
+                                          .ownedBy(requestOwner())
                                           .rows();
         QSet<QString> names;
         for (const QVariant &row : rows) {
@@ -192,17 +204,16 @@ QCoro::Task<std::optional<QStringList>> EdgeProvider::genresOf(QString table) co
 QCoro::Task<EdgeResponse> EdgeProvider::getLatestContent(QString contentType, int page) const
 {
     try {
-        backend::SupabaseClient &client = backendClient();
         const bool onlyFilms = contentType == QLatin1String("movies");
         const bool onlySeries = contentType == QLatin1String("series");
         QVariantList titles;
         if (!onlySeries) {
-            backend::QueryBuilder films = catalogue::publishedTitles(client, catalogue::moviesTable);
-            titles += co_await catalogue::newestFirst(films).limit(onlyFilms ? 20 : 10).rows();
+            backend::QueryBuilder films = catalogue::publishedTitles(backendClient(), catalogue::moviesTable);
+            titles += co_await catalogue::newestFirst(films).limit(onlyFilms ? 20 : 10).ownedBy(requestOwner()).rows();
         }
         if (!onlyFilms) {
-            backend::QueryBuilder series = catalogue::publishedTitles(client, catalogue::seriesTable);
-            titles += co_await catalogue::newestFirst(series).limit(onlySeries ? 20 : 10).rows();
+            backend::QueryBuilder series = catalogue::publishedTitles(backendClient(), catalogue::seriesTable);
+            titles += co_await catalogue::newestFirst(series).limit(onlySeries ? 20 : 10).ownedBy(requestOwner()).rows();
         }
         if (contentType.isEmpty())
             ContentRecords::sortNewestFirst(titles, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));

@@ -6,6 +6,7 @@
 #include "content_records.h"
 #include "view_counts.h"
 
+#include "backend/backend_error.h"
 #include "backend/supabase_client.h"
 #include "utils/genre_utils.h"
 
@@ -63,15 +64,16 @@ QCoro::Task<EdgeResponse> EdgeProvider::getDetail(QString id) const
 {
     const QString notFound = QStringLiteral("Content not found");
     try {
-        backend::SupabaseClient &client = backendClient();
-        const std::optional<QVariantMap> film = co_await client.from(catalogue::moviesTable)
+        const std::optional<QVariantMap> film = co_await backendClient().from(catalogue::moviesTable)
                                                         .select(catalogue::titleSelect)
                                                         .eq(QStringLiteral("id"), id)
+                                                        .ownedBy(requestOwner())
                                                         .maybeSingle();
         if (film)
             co_return EdgeResponse::ok({ { QStringLiteral("data"), *film } });
-        const std::optional<QVariantMap> series = co_await catalogue::seriesWithEpisodes(client, false)
+        const std::optional<QVariantMap> series = co_await catalogue::seriesWithEpisodes(backendClient(), false)
                                                           .eq(QStringLiteral("id"), id)
+                                                          .ownedBy(requestOwner())
                                                           .maybeSingle();
         if (series)
             co_return EdgeResponse::ok({ { QStringLiteral("data"), *series } });
@@ -85,16 +87,17 @@ QCoro::Task<EdgeResponse> EdgeProvider::getSimilar(QString id) const
 {
     const QString data = QStringLiteral("data");
     try {
-        backend::SupabaseClient &client = backendClient();
         const QString kindColumns = QStringLiteral("genre, type");
-        std::optional<QVariantMap> source = co_await client.from(catalogue::moviesTable)
+        std::optional<QVariantMap> source = co_await backendClient().from(catalogue::moviesTable)
                                                     .select(kindColumns)
                                                     .eq(QStringLiteral("id"), id)
+                                                    .ownedBy(requestOwner())
                                                     .maybeSingle();
         if (!source) {
-            source = co_await client.from(catalogue::seriesTable)
+            source = co_await backendClient().from(catalogue::seriesTable)
                              .select(kindColumns)
                              .eq(QStringLiteral("id"), id)
+                             .ownedBy(requestOwner())
                              .maybeSingle();
         }
         const QStringList names = source ? similarityNames(source->value(QStringLiteral("genre"))) : QStringList();
@@ -109,19 +112,22 @@ QCoro::Task<EdgeResponse> EdgeProvider::getSimilar(QString id) const
         for (const QString &name : names)
             sharedGenre.append(Condition::contains(QStringLiteral("genre"), { name }));
         try {
-            const QVariantList matched = co_await catalogue::publishedTitles(client, table)
+            const QVariantList matched = co_await catalogue::publishedTitles(backendClient(), table)
                                                  .neq(QStringLiteral("id"), id)
                                                  .anyOf(sharedGenre)
                                                  .limit(similarMatched)
+                                                 .ownedBy(requestOwner())
                                                  .rows();
             if (!matched.isEmpty())
                 co_return EdgeResponse::ok({ { data, matched } });
         } catch (...) {
             // Matched here below instead.
+            rethrowIfCanceled(std::current_exception());
         }
-        const QVariantList others = co_await catalogue::publishedTitles(client, table)
+        const QVariantList others = co_await catalogue::publishedTitles(backendClient(), table)
                                             .neq(QStringLiteral("id"), id)
                                             .limit(similarScanned)
+                                            .ownedBy(requestOwner())
                                             .rows();
         QVariantList kept;
         for (const QVariant &title : others) {
@@ -141,7 +147,6 @@ QCoro::Task<EdgeResponse> EdgeProvider::getContentByActor(QString name) const
     if (actor.isEmpty())
         co_return EdgeResponse::ok({ { data, QVariantList() } });
     try {
-        backend::SupabaseClient &client = backendClient();
         const QString cast = QStringLiteral("cast_members");
         const QList<Condition> inCast {
             Condition::containsJson(cast, QVariantList { named(actor) }),
@@ -150,7 +155,7 @@ QCoro::Task<EdgeResponse> EdgeProvider::getContentByActor(QString name) const
         };
         QVariantList titles;
         for (const QString &table : { catalogue::moviesTable, catalogue::seriesTable })
-            titles += co_await catalogue::publishedTitles(client, table).anyOf(inCast).limit(actorTitles).rows();
+            titles += co_await catalogue::publishedTitles(backendClient(), table).anyOf(inCast).limit(actorTitles).ownedBy(requestOwner()).rows();
         ContentRecords::sortNewestFirst(titles, QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC));
         co_return EdgeResponse::ok({ { data, titles.mid(0, actorTitles) } });
     } catch (...) {
@@ -160,18 +165,23 @@ QCoro::Task<EdgeResponse> EdgeProvider::getContentByActor(QString name) const
 
 QCoro::Task<EdgeResponse> EdgeProvider::trackEpisodeView(QString episodeId) const
 {
+    // The counts are written through the client's own requests.
+    QPointer<const EdgeProvider> self(this);
     try {
-        backend::SupabaseClient *client = &backendClient();
         const QString episodes = QStringLiteral("episodes");
-        const QVariantMap episode = co_await client->from(episodes)
+        const QVariantMap episode = co_await backendClient().from(episodes)
                                             .select(QStringLiteral("views, season_id, seasons(serie_id)"))
                                             .eq(QStringLiteral("id"), episodeId)
+                                            .ownedBy(requestOwner())
                                             .single();
         const qint64 episodeViews = ContentRecords::count(episode, QStringLiteral("views")) + 1;
         const QVariant seriesId =
                 episode.value(QStringLiteral("seasons")).toMap().value(QStringLiteral("serie_id"));
-        co_await catalogue::writeViews(client, episodes, episodeId, episodeViews);
-        const qint64 seriesViews = co_await catalogue::raiseViews(client, catalogue::seriesTable, seriesId);
+        co_await catalogue::writeViews(&backendClient(), episodes, episodeId, episodeViews);
+        if (!self)
+            throw backend::BackendError::canceled();
+        const qint64 seriesViews =
+                co_await catalogue::raiseViews(&backendClient(), catalogue::seriesTable, seriesId);
         co_return EdgeResponse::ok({ { QStringLiteral("success"), true },
                                      { QStringLiteral("episode_views"), episodeViews },
                                      { QStringLiteral("series_views"), seriesViews } });

@@ -37,18 +37,17 @@ QCoro::Task<EdgeResponse> EdgeProvider::getHome() const
 {
     QPointer<const EdgeProvider> self(this);
     try {
-        backend::SupabaseClient &client = backendClient();
         const QDateTime freshSince = QDateTime::currentDateTimeUtc().addSecs(-homeCacheSeconds);
-        const std::optional<QVariantMap> cached = co_await client.from(homeCacheTable)
+        const std::optional<QVariantMap> cached = co_await backendClient().from(homeCacheTable)
                                                           .select(QStringLiteral("*"))
                                                           .gte(QStringLiteral("created_at"), freshSince)
                                                           .eq(QStringLiteral("key"), homeKey)
+                                                          .ownedBy(requestOwner())
                                                           .maybeSingle();
         if (cached)
             co_return EdgeResponse::ok({ { QStringLiteral("data"), cached->value(QStringLiteral("data")) } });
 
-        // The read was the client's, so the client is still here; this
-        // gateway may not be.
+        // Never go on in a gateway that went.
         if (!self)
             co_return EdgeResponse::serverError(QStringLiteral("The catalogue gateway is gone"));
         const QVariantList rows = co_await buildHomeRows();
@@ -58,7 +57,7 @@ QCoro::Task<EdgeResponse> EdgeProvider::getHome() const
                                      { QStringLiteral("created_at"),
                                        QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs) } };
         try {
-            co_await client.from(homeCacheTable).upsert(cacheRow).execute();
+            co_await backendClient().from(homeCacheTable).upsert(cacheRow).ownedBy(requestOwner()).execute();
         } catch (...) {
             // The rows are good without the shared cache; the next call builds them again.
             logLine(QStringLiteral("Failed to store the home rows in the cache: ")
@@ -72,11 +71,11 @@ QCoro::Task<EdgeResponse> EdgeProvider::getHome() const
 
 QCoro::Task<QVariantList> EdgeProvider::buildHomeRows() const
 {
-    backend::SupabaseClient &client = backendClient();
-    const QVariantList collections = co_await client.from(collectionsTable)
+    const QVariantList collections = co_await backendClient().from(collectionsTable)
                                              .select(collectionSelect)
                                              .eq(QStringLiteral("active"), true)
                                              .order(QStringLiteral("order"), { .ascending = true })
+                                             .ownedBy(requestOwner())
                                              .rows();
     // The rows' title queries are independent: they all go out at once (as
     // many at a time as the network manager keeps connections to the host),
@@ -97,7 +96,7 @@ QCoro::Task<QVariantList> EdgeProvider::buildHomeRows() const
         if (name.typeId() != QMetaType::QString)
             continue;
         Row row { collection.value(QStringLiteral("id")), name };
-        if (auto query = catalogue::collectionTitles(client, collection,
+        if (auto query = catalogue::collectionTitles(backendClient(), collection,
                                                      catalogue::collectionContentIds(collection))) {
             query->limit(homeRowTitles);
             const QUrl address = query->url();
@@ -105,7 +104,7 @@ QCoro::Task<QVariantList> EdgeProvider::buildHomeRows() const
             if (row.query < 0) {
                 row.query = int(queries.size());
                 queryOfAddress.insert(address, row.query);
-                queries.push_back(query->rows()); // sent now
+                queries.push_back(query->ownedBy(requestOwner()).rows()); // sent now
             }
         }
         rows.append(row);
@@ -139,11 +138,11 @@ QCoro::Task<QVariantList> EdgeProvider::buildHomeRows() const
 QCoro::Task<EdgeResponse> EdgeProvider::getCollection(QString id, int page) const
 {
     try {
-        backend::SupabaseClient &client = backendClient();
-        const std::optional<QVariantMap> found = co_await client.from(collectionsTable)
+        const std::optional<QVariantMap> found = co_await backendClient().from(collectionsTable)
                                                          .select(collectionSelect)
                                                          .eq(QStringLiteral("id"), id)
                                                          .eq(QStringLiteral("active"), true)
+                                                         .ownedBy(requestOwner())
                                                          .maybeSingle();
         if (!found)
             co_return EdgeResponse::notFound(QStringLiteral("Collection not found"));
@@ -154,10 +153,10 @@ QCoro::Task<EdgeResponse> EdgeProvider::getCollection(QString id, int page) cons
         if (catalogue::isFeatured(collection)) {
             const QVariantList ids = catalogue::collectionContentIds(collection);
             const QVariantList pageIds = first >= 0 ? ids.mid(first, rowPageSize) : QVariantList();
-            if (auto query = catalogue::collectionTitles(client, collection, pageIds))
-                titles = co_await query->rows();
-        } else if (auto query = catalogue::collectionTitles(client, collection, {})) {
-            titles = co_await query->range(first, first + rowPageSize - 1).rows();
+            if (auto query = catalogue::collectionTitles(backendClient(), collection, pageIds))
+                titles = co_await query->ownedBy(requestOwner()).rows();
+        } else if (auto query = catalogue::collectionTitles(backendClient(), collection, {})) {
+            titles = co_await query->range(first, first + rowPageSize - 1).ownedBy(requestOwner()).rows();
         }
         co_return EdgeResponse::ok(
                 { { QStringLiteral("data"), titles },
@@ -177,10 +176,9 @@ QCoro::Task<EdgeResponse> EdgeProvider::getCollection(QString id, int page) cons
 QCoro::Task<EdgeResponse> EdgeProvider::getPagedRoute(QString route, int page, QString query) const
 {
     try {
-        backend::SupabaseClient &client = backendClient();
         const bool series = route == QLatin1String("series");
         backend::QueryBuilder titles = catalogue::publishedTitles(
-                client, series ? catalogue::seriesTable : catalogue::moviesTable);
+                backendClient(), series ? catalogue::seriesTable : catalogue::moviesTable);
         const bool byViews = route == QLatin1String("trending") || route == QLatin1String("popular");
         if (byViews || route == QLatin1String("latest"))
             titles.eq(route, true);
@@ -191,7 +189,7 @@ QCoro::Task<EdgeResponse> EdgeProvider::getPagedRoute(QString route, int page, Q
         else
             catalogue::newestFirst(titles);
         const int first = (page - 1) * rowPageSize;
-        const QVariantList rows = co_await titles.range(first, first + rowPageSize - 1).rows();
+        const QVariantList rows = co_await titles.range(first, first + rowPageSize - 1).ownedBy(requestOwner()).rows();
         co_return EdgeResponse::ok({ { QStringLiteral("data"), rows } });
     } catch (...) {
         co_return EdgeResponse::serverError(failureText(std::current_exception()));

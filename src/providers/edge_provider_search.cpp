@@ -6,6 +6,7 @@
 #include "content_records.h"
 #include "search_rules.h"
 
+#include "backend/backend_error.h"
 #include "backend/supabase_client.h"
 
 #include <QRegularExpression>
@@ -92,13 +93,12 @@ QStringList yearsMatching(const QVariantList &dateRows, const QString &digits)
 QCoro::Task<EdgeResponse> EdgeProvider::getSearch(SearchRequest request) const
 {
     try {
-        backend::SupabaseClient &client = backendClient();
         const std::optional<int> year = yearOf(request.year);
         QVariantList titles;
         if (request.contentType != QLatin1String("series"))
-            titles += co_await searchQuery(client, catalogue::moviesTable, request, year).rows();
+            titles += co_await searchQuery(backendClient(), catalogue::moviesTable, request, year).ownedBy(requestOwner()).rows();
         if (request.contentType != QLatin1String("movies"))
-            titles += co_await searchQuery(client, catalogue::seriesTable, request, year).rows();
+            titles += co_await searchQuery(backendClient(), catalogue::seriesTable, request, year).ownedBy(requestOwner()).rows();
         if (request.sortBy == QLatin1String("relevance") && !request.query.isEmpty())
             catalogue::sortByRelevance(titles, request.query);
         const qsizetype total = titles.size();
@@ -115,12 +115,12 @@ QCoro::Task<EdgeResponse> EdgeProvider::getSearch(SearchRequest request) const
 QCoro::Task<EdgeResponse> EdgeProvider::getSearchSimple(QString query) const
 {
     try {
-        backend::SupabaseClient &client = backendClient();
-        const catalogue::SmartSearch search = co_await catalogue::smartSearch(&client, query);
+        const catalogue::SmartSearch search =
+                co_await catalogue::smartSearch(&backendClient(), requestOwner(), query);
         QVariantList titles;
         for (const QString &table : { catalogue::moviesTable, catalogue::seriesTable }) {
-            backend::QueryBuilder matching = search.titles(client, table);
-            titles += co_await catalogue::newestFirst(matching).limit(simpleSearchTitles).rows();
+            backend::QueryBuilder matching = search.titles(backendClient(), table);
+            titles += co_await catalogue::newestFirst(matching).limit(simpleSearchTitles).ownedBy(requestOwner()).rows();
         }
         co_return EdgeResponse::ok({ { QStringLiteral("data"), titles },
                                      { QStringLiteral("total"), titles.size() },
@@ -136,24 +136,24 @@ QCoro::Task<EdgeResponse> EdgeProvider::getSearchSuggestions(QString text) const
     if (text.size() < 2)
         co_return EdgeResponse::ok({ { key, QStringList() } });
     try {
-        backend::SupabaseClient &client = backendClient();
         const QString title = QStringLiteral("title");
         const QString name = QStringLiteral("name");
         const QString date = QStringLiteral("date");
         QStringList suggestions;
         for (const QString &table : { catalogue::moviesTable, catalogue::seriesTable }) {
-            suggestions += textsOf(co_await client.from(table)
+            suggestions += textsOf(co_await backendClient().from(table)
                                            .select(title)
                                            .ilikeContains(title, text)
                                            .eq(QStringLiteral("published"), true)
                                            .limit(5)
+                                           .ownedBy(requestOwner())
                                            .rows(),
                                    title);
         }
         const QVariantList vjs =
-                co_await client.from(QStringLiteral("vjs")).select(name).ilikeContains(name, text).limit(3).rows();
+                co_await backendClient().from(QStringLiteral("vjs")).select(name).ilikeContains(name, text).limit(3).ownedBy(requestOwner()).rows();
         const QVariantList dates =
-                co_await client.from(catalogue::moviesTable).select(date).notNull(date).order(date).limit(20).rows();
+                co_await backendClient().from(catalogue::moviesTable).select(date).notNull(date).order(date).limit(20).ownedBy(requestOwner()).rows();
 
         for (const QString &vj : textsOf(vjs, name))
             suggestions << vj << QStringLiteral("VJ ") + vj;
@@ -175,15 +175,15 @@ QCoro::Task<EdgeResponse> EdgeProvider::getTrendingSearches() const
 {
     const QString key = QStringLiteral("trending");
     try {
-        backend::SupabaseClient &client = backendClient();
         const QString title = QStringLiteral("title");
         QStringList trending;
         for (const QString &table : { catalogue::moviesTable, catalogue::seriesTable }) {
-            const QVariantList rows = co_await client.from(table)
+            const QVariantList rows = co_await backendClient().from(table)
                                               .select(QStringLiteral("title, views"))
                                               .eq(QStringLiteral("published"), true)
                                               .order(QStringLiteral("views"))
                                               .limit(5)
+                                              .ownedBy(requestOwner())
                                               .rows();
             for (const QVariant &row : rows) {
                 const QVariant value = row.toMap().value(title);

@@ -69,7 +69,7 @@ backend::QueryBuilder SmartSearch::titles(backend::SupabaseClient &client, const
     return query;
 }
 
-QCoro::Task<SmartSearch> smartSearch(backend::SupabaseClient *client, QString query)
+QCoro::Task<SmartSearch> smartSearch(backend::SupabaseClient *client, QObject *owner, QString query)
 {
     static const QRegularExpression fourDigits(QStringLiteral("^[0-9]{4}$"));
     const QString t = query.toLower().trimmed();
@@ -91,6 +91,7 @@ QCoro::Task<SmartSearch> smartSearch(backend::SupabaseClient *client, QString qu
                                      .select(QStringLiteral("id, name"))
                                      .ilikeContains(QStringLiteral("name"), t)
                                      .limit(1)
+                                     .ownedBy(owner)
                                      .rows();
     if (!vjs.isEmpty()) {
         search.conditions = { Condition::eq(QStringLiteral("vj"), vjs.first().toMap().value(QStringLiteral("id"))) };

@@ -30,7 +30,8 @@ struct SmartSearch
     backend::QueryBuilder titles(backend::SupabaseClient &client, const QString &table) const;
 };
 
-// Reads the VJs once to see whether the text names one.
-QCoro::Task<SmartSearch> smartSearch(backend::SupabaseClient *client, QString query);
+// Reads the VJs once (a request that `owner` owns) to see whether the text
+// names one.
+QCoro::Task<SmartSearch> smartSearch(backend::SupabaseClient *client, QObject *owner, QString query);
 
 } // namespace catalogue

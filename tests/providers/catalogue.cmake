@@ -8,7 +8,7 @@ add_library(catalogue_test_support STATIC
 set_target_properties(catalogue_test_support PROPERTIES AUTOMOC ON)
 target_link_libraries(catalogue_test_support PUBLIC rudaviz_core rudaviz_test_support Qt6::Network Qt6::Test)
 
-foreach(suite home browse search title failures)
+foreach(suite home browse search title failures teardown)
   rudaviz_add_test(catalogue_${suite}
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_${suite}.cpp
     LIBS catalogue_test_support
