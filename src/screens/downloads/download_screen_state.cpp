@@ -36,6 +36,8 @@ DownloadScreenState::DownloadScreenState(QObject *parent)
 {
     connect(m_ongoing, &DownloadSectionModel::countChanged, this, &DownloadScreenState::tasksChanged);
     connect(m_completed, &DownloadSectionModel::countChanged, this, &DownloadScreenState::tasksChanged);
+    // The task count is the combined list's: it may change after the others.
+    connect(m_all, &DownloadSectionModel::countChanged, this, &DownloadScreenState::tasksChanged);
 }
 
 DownloadScreenState::~DownloadScreenState() = default;

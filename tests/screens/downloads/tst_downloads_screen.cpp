@@ -476,6 +476,27 @@ private Q_SLOTS:
         QCOMPARE(currentRoute(), QString());
     }
 
+    // What a view reads when told the tasks changed is the count at that
+    // moment: the action row shows as soon as there is a task.
+    void theTaskCountIsCurrentWhenAnnounced()
+    {
+        controller();
+        DownloadScreenState state;
+        state.setController(m_rig->controller);
+        state.start();
+        QList<int> announced;
+        connect(&state, &DownloadScreenState::tasksChanged, &state,
+                [&] { announced.append(state.taskCount()); });
+        QVERIFY(m_backend.setMediaThrottle(64 * 1024));
+        const QString id = startFilm(QStringLiteral("Counted"), QStringLiteral("film.mp4"));
+        // While it is still downloading, the last announcement counts it.
+        QTRY_VERIFY(m_rig->controller->tasks().size() == 1 && !announced.isEmpty());
+        QTest::qWait(200);
+        QCOMPARE(announced.last(), 1);
+        QVERIFY(m_backend.setMediaThrottle(0));
+        QVERIFY(completes(id));
+    }
+
     // The menu offers what the status allows; the queue can be reordered
     // only while another job waits too.
     void theMenuFollowsTheStatus()
