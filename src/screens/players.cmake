@@ -12,6 +12,8 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/players/pip_overlay_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/players/player_screen_state.h
   ${CMAKE_CURRENT_LIST_DIR}/players/player_screen_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/players/auto_hide_controls.h
+  ${CMAKE_CURRENT_LIST_DIR}/players/auto_hide_controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/players/movie_player_state.h
   ${CMAKE_CURRENT_LIST_DIR}/players/movie_player_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/players/episode_player_state.h

@@ -10,13 +10,8 @@ Q_LOGGING_CATEGORY(lcPipWindow, "rudaviz.players.pip")
 PipOverlayState::PipOverlayState(const PipPlacement &placement, QObject *parent)
     : QObject(parent)
     , m_placement(placement)
+    , m_controls(std::chrono::milliseconds(3000), [this] { emit showControlsChanged(); })
 {
-    m_hideControlsTimer.setSingleShot(true);
-    m_hideControlsTimer.setInterval(3000);
-    connect(&m_hideControlsTimer, &QTimer::timeout, this, [this] {
-        if (m_showControls)
-            hideControls();
-    });
 }
 
 PipOverlayState::~PipOverlayState()
@@ -69,31 +64,17 @@ void PipOverlayState::endResize()
 
 void PipOverlayState::toggleControls()
 {
-    if (m_showControls) {
-        hideControls();
-        return;
-    }
-    m_showControls = true;
-    emit showControlsChanged();
-    resetControlsTimer();
+    m_controls.toggle();
 }
 
 void PipOverlayState::showControlsIfHidden()
 {
-    if (!m_showControls)
-        toggleControls();
-}
-
-void PipOverlayState::hideControls()
-{
-    m_hideControlsTimer.stop();
-    m_showControls = false;
-    emit showControlsChanged();
+    m_controls.showIfHidden();
 }
 
 void PipOverlayState::resetControlsTimer()
 {
-    m_hideControlsTimer.start();
+    m_controls.restartDelay();
 }
 
 void PipOverlayState::expand()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auto_hide_controls.h"
 #include "media/media_player.h"
 #include "pip_geometry.h"
 
@@ -42,9 +43,9 @@ public:
     qreal width() const { return m_placement.size.width(); }
     qreal height() const { return m_placement.size.height(); }
     bool isResizing() const { return m_resizeStart.has_value(); }
-    bool showControls() const { return m_showControls; }
-    bool isHideTimerActive() const { return m_hideControlsTimer.isActive(); }
-    void setHideControlsDelay(std::chrono::milliseconds delay) { m_hideControlsTimer.setInterval(delay); }
+    bool showControls() const { return m_controls.shown(); }
+    bool isHideTimerActive() const { return m_controls.isDelayRunning(); }
+    void setHideControlsDelay(std::chrono::milliseconds delay) { m_controls.setDelay(delay); }
 
     // A drag step, in the application window of the given size.
     Q_INVOKABLE void dragBy(qreal dx, qreal dy, qreal areaWidth, qreal areaHeight);
@@ -80,7 +81,6 @@ signals:
     void finished();
 
 private:
-    void hideControls();
     void endAdopted();
     void store();
 
@@ -93,7 +93,6 @@ private:
     PipPlacement m_placement;
     std::optional<PipKeys> m_keys;
     std::optional<ResizeStart> m_resizeStart;
-    bool m_showControls = false;
-    QTimer m_hideControlsTimer;
+    AutoHideControls m_controls;
     QPointer<MediaPlayer> m_adoptedPlayer;
 };

@@ -54,12 +54,8 @@ QCoro::Task<> refreshMediaCredentials()
 
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent)
+    , m_controls(m_timings.hideControls, [this] { emit showControlsChanged(); })
 {
-    m_hideControlsTimer.setSingleShot(true);
-    connect(&m_hideControlsTimer, &QTimer::timeout, this, [this] {
-        if (!m_disposed && m_showControls)
-            hideControls();
-    });
     connect(&m_positionSaveTimer, &QTimer::timeout, this, [this] {
         if (!m_disposed && m_player)
             savePeriodically();
@@ -105,6 +101,7 @@ QString PlayerScreenState::durationText() const
 void PlayerScreenState::setTimings(const Timings &timings)
 {
     m_timings = timings;
+    m_controls.setDelay(timings.hideControls);
     m_positionSaveTimer.setInterval(m_timings.saveInterval);
 }
 
@@ -220,37 +217,22 @@ void PlayerScreenState::stopPositionSaving()
 
 void PlayerScreenState::toggleControls()
 {
-    if (m_showControls) {
-        hideControls();
-        return;
-    }
-    m_showControls = true;
-    emit showControlsChanged();
-    resetControlsTimer();
+    m_controls.toggle();
 }
 
 void PlayerScreenState::showControlsIfHidden()
 {
-    if (!m_showControls)
-        toggleControls();
+    m_controls.showIfHidden();
 }
 
 void PlayerScreenState::hideControls()
 {
-    m_hideControlsTimer.stop();
-    if (!m_showControls)
-        return;
-    m_showControls = false;
-    emit showControlsChanged();
+    m_controls.hide();
 }
 
 void PlayerScreenState::resetControlsTimer()
 {
-    if (m_disposed)
-        return;
-    m_hideControlsTimer.stop();
-    m_hideControlsTimer.setInterval(m_timings.hideControls);
-    m_hideControlsTimer.start();
+    m_controls.restartDelay();
 }
 
 void PlayerScreenState::jumpBy(int seconds)
@@ -366,7 +348,7 @@ void PlayerScreenState::dispose()
     }
     releasePlayer();
     removeOverlay(false);
-    m_hideControlsTimer.stop();
+    m_controls.stop();
     if (m_resumeQuestion && !m_resumeQuestion->isClosed())
         m_resumeQuestion->close();
     m_keepAwake.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auto_hide_controls.h"
 #include "media/media_player.h"
 #include "media/video_view.h"
 #include "pip_overlay_state.h"
@@ -79,7 +80,7 @@ public:
     bool isLoadingCredentials() const { return m_isLoadingCredentials; }
     bool showLoadingScreen() const { return !m_isInitialized || m_isLoadingCredentials; }
     virtual QString loadingText() const;
-    bool showControls() const { return m_showControls; }
+    bool showControls() const { return m_controls.shown(); }
     bool isFullScreen() const { return m_isFullScreen; }
     bool isPipMode() const { return m_isPipMode; }
     QQuickItem *pipLayer() const { return m_pipLayer; }
@@ -97,7 +98,7 @@ public:
 
     const Timings &timings() const { return m_timings; }
     void setTimings(const Timings &timings);
-    bool isHideTimerActive() const { return m_hideControlsTimer.isActive(); }
+    bool isHideTimerActive() const { return m_controls.isDelayRunning(); }
     bool isSaveTimerActive() const { return m_positionSaveTimer.isActive(); }
     bool holdsKeepAwake() const { return m_keepAwake.has_value(); }
     // Left: the opening sequence stops at its next step.
@@ -195,6 +196,7 @@ private:
     void exitFromPip();
 
     Timings m_timings;
+    AutoHideControls m_controls;
     QPointer<MediaPlayer> m_player;
     QPointer<RouteEntry> m_route;
     QPointer<DialogRequest> m_resumeQuestion;
@@ -204,7 +206,6 @@ private:
     QPointer<QQuickItem> m_pipLayer;
     QPointer<QQuickItem> m_pipItem;
     QPointer<PipOverlayState> m_pipWindow;
-    QTimer m_hideControlsTimer;
     QTimer m_positionSaveTimer;
     std::optional<KeepAwake::Request> m_keepAwake;
     int m_positionSeconds = 0;
@@ -213,7 +214,6 @@ private:
     bool m_disposed = false;
     bool m_isInitialized = false;
     bool m_isLoadingCredentials = false;
-    bool m_showControls = false;
     bool m_isFullScreen = false;
     bool m_isPipMode = false;
     bool m_exitingFromPip = false;

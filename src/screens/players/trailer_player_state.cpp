@@ -53,15 +53,8 @@ void TrailerPageBridge::reportError(int code) { m_state->reportError(code); }
 TrailerPlayerState::TrailerPlayerState(QObject *parent)
     : QObject(parent)
     , m_bridge(new TrailerPageBridge(this))
+    , m_controls(std::chrono::milliseconds(3000), [this] { emit showControlsChanged(); }, true)
 {
-    m_hideControlsTimer.setSingleShot(true);
-    m_hideControlsTimer.setInterval(3000);
-    connect(&m_hideControlsTimer, &QTimer::timeout, this, [this] {
-        if (m_showControls) {
-            m_showControls = false;
-            emit showControlsChanged();
-        }
-    });
 }
 
 TrailerPlayerState::~TrailerPlayerState()
@@ -88,7 +81,7 @@ void TrailerPlayerState::setArguments(const QVariantMap &arguments)
     m_videoId = trailerVideoId(givenId.isEmpty() ? arguments.value(QStringLiteral("url")).toString() : givenId);
     emit argumentsChanged();
     if (m_videoId)
-        m_hideControlsTimer.start();
+        m_controls.restartDelay();
 }
 
 QString TrailerPlayerState::title() const
@@ -186,21 +179,13 @@ void TrailerPlayerState::updateKeepAwake()
 
 void TrailerPlayerState::toggleControls()
 {
-    m_showControls = !m_showControls;
-    emit showControlsChanged();
-    if (m_showControls)
-        m_hideControlsTimer.start();
-    else
-        m_hideControlsTimer.stop();
+    m_controls.toggle();
 }
 
 void TrailerPlayerState::touch()
 {
-    if (!m_showControls) {
-        m_showControls = true;
-        emit showControlsChanged();
-    }
-    m_hideControlsTimer.start();
+    m_controls.showIfHidden();
+    m_controls.restartDelay();
 }
 
 void TrailerPlayerState::toggleFullScreen()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auto_hide_controls.h"
 #include "platform/keep_awake.h"
 #include "platform/route_entry.h"
 
@@ -93,11 +94,11 @@ public:
     double duration() const { return m_duration; }
     QString positionText() const;
     QString remainingText() const;
-    bool showControls() const { return m_showControls; }
+    bool showControls() const { return m_controls.shown(); }
     bool isFullScreen() const { return m_isFullScreen; }
     bool holdsKeepAwake() const { return m_keepAwake.has_value(); }
-    bool isHideTimerActive() const { return m_hideControlsTimer.isActive(); }
-    void setHideControlsDelay(std::chrono::milliseconds delay) { m_hideControlsTimer.setInterval(delay); }
+    bool isHideTimerActive() const { return m_controls.isDelayRunning(); }
+    void setHideControlsDelay(std::chrono::milliseconds delay) { m_controls.setDelay(delay); }
 
     // Reports of the embedded player's page.
     void reportReady();
@@ -139,9 +140,8 @@ private:
     int m_playerState = Unstarted;
     double m_currentTime = 0;
     double m_duration = 0;
-    bool m_showControls = true;
     bool m_isFullScreen = false;
     bool m_closed = false;
-    QTimer m_hideControlsTimer;
+    AutoHideControls m_controls;
     std::optional<KeepAwake::Request> m_keepAwake;
 };
