@@ -245,9 +245,11 @@ private Q_SLOTS:
         QVERIFY(state->showSuggestions());
         QTRY_VERIFY_WITH_TIMEOUT(!search()->suggestions().isEmpty(), 5000);
         QTRY_VERIFY(shell->find(QStringLiteral("searchSuggestions"))->isVisible());
-        QVERIFY(search()->query() != QStringLiteral("lo") || typed.elapsed() >= SearchScreenState::kDebounceMs);
+        // Qt's coarse timers may fire up to 5 % early.
+        const qint64 pause = SearchScreenState::kDebounceMs * 95 / 100;
+        QVERIFY(search()->query() != QStringLiteral("lo") || typed.elapsed() >= pause);
         QTRY_COMPARE_WITH_TIMEOUT(search()->query(), QStringLiteral("lo"), 5000);
-        QVERIFY(typed.elapsed() >= SearchScreenState::kDebounceMs);
+        QVERIFY2(typed.elapsed() >= pause, qPrintable(QString::number(typed.elapsed())));
         QTRY_VERIFY_WITH_TIMEOUT(!search()->isLoading() && state->bodyState() == SearchScreenState::Results, 10000);
         for (const QString &title : resultTitles())
             QVERIFY2(title.contains(QStringLiteral("lo"), Qt::CaseInsensitive), qPrintable(title));

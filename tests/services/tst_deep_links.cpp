@@ -124,7 +124,8 @@ private Q_SLOTS:
         QTest::qWait(800);
         QCOMPARE(requested.count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, 2000);
-        QVERIFY(clock.elapsed() >= 990);
+        // Qt's coarse timers may fire up to 5 % early.
+        QVERIFY(clock.elapsed() >= 950);
         QCOMPARE(requested.first().first().toString(), QStringLiteral("42"));
         // Handled once, not again by a later initialisation.
         DeepLinkService::dispose();
