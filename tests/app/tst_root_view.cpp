@@ -93,7 +93,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
-        QVERIFY(clock.elapsed() >= 1900);
+        QVERIFY(clock.elapsed() >= 1850); // a coarse timer may fire 5 % early
         QCOMPARE(Navigator::instance().depth(), 1);
         QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::SlideInOut);
     }
