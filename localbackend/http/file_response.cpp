@@ -1,5 +1,6 @@
 #include "http/file_response.h"
 
+#include "http/answer_turns.h"
 #include "http/byte_range.h"
 #include "http/file_streamer.h"
 #include "http/zero_copy_sender.h"
@@ -79,6 +80,8 @@ void serveFile(HttpExchange &exchange, const QString &path, const QByteArray &co
     if (exchange.isHead() || length == 0) {
         if (close && exchange.socket())
             exchange.socket()->disconnectFromHost();
+        else
+            AnswerTurns::release(exchange.socket());
         return;
     }
     const bool throttled = bytesPerSecond && bytesPerSecond() > 0;

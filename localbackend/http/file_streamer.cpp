@@ -1,5 +1,7 @@
 #include "http/file_streamer.h"
 
+#include "http/answer_turns.h"
+
 namespace localbackend {
 
 namespace {
@@ -74,8 +76,11 @@ void FileStreamer::finish(bool closeConnection)
     m_file.reset();
     if (closeConnection && m_socket)
         m_socket->disconnectFromHost();
-    if (m_socket)
+    if (m_socket) {
         disconnect(m_socket, nullptr, this, nullptr);
+        if (!closeConnection)
+            AnswerTurns::release(m_socket);
+    }
     deleteLater();
 }
 

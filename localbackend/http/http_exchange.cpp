@@ -1,5 +1,7 @@
 #include "http/http_exchange.h"
 
+#include "http/answer_turns.h"
+
 #include <QCoreApplication>
 #include <QHttpServerRequest>
 #include <QJsonArray>
@@ -136,6 +138,8 @@ void HttpExchange::deliver(QPointer<QTcpSocket> socket, QByteArray answer, bool 
         socket->write(answer);
         if (close)
             socket->disconnectFromHost();
+        else
+            AnswerTurns::release(socket);
     };
     // Sockets belong to the thread that accepted them; answers computed on a
     // worker are handed back to it.

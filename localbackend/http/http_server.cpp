@@ -1,5 +1,6 @@
 #include "http/http_server.h"
 
+#include "http/answer_turns.h"
 #include "http/request_counter.h"
 
 #include <QHostAddress>
@@ -34,13 +35,15 @@ bool HttpServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     HttpExchange exchange(request, socket);
     if (m_counter && !exchange.path().startsWith(QStringLiteral("/admin/")))
         m_counter->count(exchange.path());
-    try {
-        m_handler(exchange);
-    } catch (const std::exception &e) {
-        qWarning("localbackend: request failed: %s", e.what());
-        exchange.respondJson(500, QJsonObject{{QStringLiteral("message"),
-                                                QStringLiteral("internal error")}});
-    }
+    AnswerTurns::take(socket, [this, exchange]() mutable {
+        try {
+            m_handler(exchange);
+        } catch (const std::exception &e) {
+            qWarning("localbackend: request failed: %s", e.what());
+            exchange.respondJson(500, QJsonObject{{QStringLiteral("message"),
+                                                    QStringLiteral("internal error")}});
+        }
+    });
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "http/zero_copy_sender.h"
 
+#include "http/answer_turns.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -116,6 +118,8 @@ void ZeroCopySender::finished(bool ok)
             m_socket->abort();
         else if (m_closeWhenDone)
             m_socket->disconnectFromHost();
+        else
+            AnswerTurns::release(m_socket);
     }
     deleteLater();
 }

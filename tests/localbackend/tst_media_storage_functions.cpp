@@ -151,6 +151,55 @@ private slots:
         QVERIFY(r.body.isEmpty());
     }
 
+    // A client may send its next requests before the first is answered (Qt
+    // Quick's image loader does): the answers come back in order, each whole,
+    // even while a large file body is still on its way.
+    void pipelinedRequestsAreAnsweredInOrderAndWhole()
+    {
+        struct Ask { QByteArray method; qint64 first; qint64 last; };
+        const QList<Ask> asks = {{"GET", 0, 2 * 1024 * 1024}, {"HEAD", -1, -1}, {"GET", 100, 199},
+                                 {"GET", -1, -1}, {"GET", 3 * 1024 * 1024, clip.size() - 1}};
+        QTcpSocket socket;
+        socket.connectToHost(backend.mediaUrl().host(), quint16(backend.mediaUrl().port()));
+        QVERIFY(socket.waitForConnected(5000));
+        QByteArray requests;
+        for (const Ask &ask : asks) {
+            requests += ask.method + " /clip99.mp4 HTTP/1.1\r\nHost: x\r\nAuthorization: " + basicAuth() + "\r\n";
+            if (ask.first >= 0)
+                requests += "Range: bytes=" + QByteArray::number(ask.first) + '-' + QByteArray::number(ask.last) + "\r\n";
+            requests += "\r\n";
+        }
+        socket.write(requests);
+
+        QByteArray stream;
+        qsizetype at = 0;
+        for (const Ask &ask : asks) {
+            qsizetype headEnd = -1;
+            while ((headEnd = stream.indexOf("\r\n\r\n", at)) < 0) {
+                QVERIFY2(socket.waitForReadyRead(5000), "an answer's head never came");
+                stream += socket.readAll();
+            }
+            const QByteArray head = stream.mid(at, headEnd - at);
+            const QByteArray statusLine = head.left(head.indexOf("\r\n"));
+            QVERIFY2(statusLine.startsWith("HTTP/1.1 20"), statusLine.constData());
+            const qsizetype lengthAt = head.toLower().indexOf("content-length: ");
+            QVERIFY(lengthAt > 0);
+            const qint64 length = head.mid(lengthAt + 16, head.indexOf("\r\n", lengthAt) - lengthAt - 16).toLongLong();
+            const QByteArray expected = ask.first >= 0 ? clip.mid(ask.first, ask.last - ask.first + 1) : clip;
+            QCOMPARE(length, qint64(expected.size()));
+            at = headEnd + 4;
+            if (ask.method == "HEAD")
+                continue;
+            while (stream.size() - at < length) {
+                QVERIFY2(socket.waitForReadyRead(5000), "an answer's body stopped short");
+                stream += socket.readAll();
+            }
+            QVERIFY2(stream.mid(at, length) == expected, ask.method + " of " + QByteArray::number(ask.first));
+            at += length;
+        }
+        QCOMPARE(stream.size(), at);
+    }
+
     void namesCannotLeaveTheMediaFolder_data()
     {
         QTest::addColumn<QByteArray>("target");
