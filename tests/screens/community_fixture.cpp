@@ -18,7 +18,7 @@ QNetworkReply *SwitchableNetwork::createRequest(Operation operation, const QNetw
         return QNetworkAccessManager::createRequest(operation, request, body);
     QNetworkRequest cut(request);
     QUrl url = request.url();
-    url.setPort(1);
+    url.setPort(offlinePort);
     cut.setUrl(url);
     return QNetworkAccessManager::createRequest(operation, cut, body);
 }

@@ -25,6 +25,9 @@ class SwitchableNetwork : public QNetworkAccessManager
 public:
     using QNetworkAccessManager::QNetworkAccessManager;
     bool offline = false;
+    // Where requests go while offline: port 1 refuses them at once; a
+    // listener that never answers makes them wait out their time-out.
+    quint16 offlinePort = 1;
 
 protected:
     QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *body) override;

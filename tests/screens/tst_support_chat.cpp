@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 using communitytest::messagesOf;
@@ -70,6 +71,13 @@ class TestSupportChat : public QObject
     static QStringList shownIn(ChatScreenState &chat)
     {
         return messagesOf(chat.messages()->rows());
+    }
+
+    // A field of the first row shown, empty while nothing is.
+    static QString firstRowField(ChatScreenState &chat, const char *field)
+    {
+        const QVariantList rows = chat.messages()->rows();
+        return rows.isEmpty() ? QString() : rows.first().toMap().value(QLatin1String(field)).toString();
     }
 
     QJsonArray stored(const QString &filter)
@@ -182,9 +190,9 @@ private Q_SLOTS:
             waitLoaded(chat);
             chat.send(QStringLiteral("   hello desk  \n"));
             QCOMPARE(shownIn(chat), QStringList { QStringLiteral("hello desk") });
-            QCOMPARE(chat.messages()->rows().first().toMap().value("status").toString(), QStringLiteral("sending"));
-            QTRY_COMPARE_WITH_TIMEOUT(chat.messages()->rows().first().toMap().value("status").toString(),
-                                      QStringLiteral("sent"), 10000);
+            QCOMPARE(firstRowField(chat, "status"), QStringLiteral("sending"));
+            QTRY_COMPARE_WITH_TIMEOUT(firstRowField(chat, "status"), QStringLiteral("sent"), 10000);
+            QCOMPARE(shownIn(chat), QStringList { QStringLiteral("hello desk") });
             chat.send(QStringLiteral("   "));
             QTest::qWait(200);
             QCOMPARE(shownIn(chat).size(), 1);
@@ -209,25 +217,36 @@ private Q_SLOTS:
     {
         communitytest::SwitchableNetwork network;
         communitytest::User carol = m_fixture.newUser(QStringLiteral("carol"), &network);
-        carol.client->setDefaultTimeout(std::chrono::milliseconds(3000));
+        carol.client->setDefaultTimeout(std::chrono::milliseconds(5000));
         ChatScreenState chat(carol.client.get());
         waitLoaded(chat);
 
+        // The insert waits on a server that never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        network.offlinePort = silent.serverPort();
         network.offline = true;
         QSignalSpy retry(&chat, &ChatScreenState::retryTextChanged);
         chat.send(QStringLiteral("sent while offline"));
         QCOMPARE(shownIn(chat), QStringList { QStringLiteral("sent while offline") });
-        QCOMPARE(chat.messages()->rows().first().toMap().value("status").toString(), QStringLiteral("sending"));
+        QCOMPARE(firstRowField(chat, "status"), QStringLiteral("sending"));
+        // A reply that comes live meanwhile leaves the message being sent in view.
+        m_fixture.deskWrites(QStringLiteral("desk while sending"), carol.email);
+        QTRY_COMPARE_WITH_TIMEOUT(shownIn(chat),
+                                  QStringList({ QStringLiteral("desk while sending"), QStringLiteral("sent while offline") }),
+                                  4000);
         QVERIFY(retry.wait(10000));
         QCOMPARE(chat.retryText(), QStringLiteral("sent while offline"));
-        QVERIFY(shownIn(chat).isEmpty());
+        QCOMPARE(shownIn(chat), QStringList { QStringLiteral("desk while sending") });
         QCOMPARE(stored(QStringLiteral("sender_email=eq.") + carol.email).size(), 0);
 
         network.offline = false;
         chat.retry();
         QCOMPARE(chat.retryText(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("sender_email=eq.") + carol.email).size(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIn(chat), QStringList { QStringLiteral("sent while offline") }, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(shownIn(chat),
+                                  QStringList({ QStringLiteral("desk while sending"), QStringLiteral("sent while offline") }),
+                                  10000);
     }
 
     void deletingRemovesAtOnce()
@@ -236,8 +255,8 @@ private Q_SLOTS:
         waitLoaded(chat);
         chat.send(QStringLiteral("to delete"));
         QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!chat.messages()->rows().first().toMap().value("id").toString().startsWith("temp_"), 5000);
-        const QString id = chat.messages()->rows().first().toMap().value("id").toString();
+        QTRY_VERIFY_WITH_TIMEOUT(!firstRowField(chat, "id").isEmpty() && !firstRowField(chat, "id").startsWith("temp_"), 5000);
+        const QString id = firstRowField(chat, "id");
         chat.deleteMessage(id);
         QVERIFY(shownIn(chat).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 0, 10000);

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const QVariantMap &row, const char *key)
@@ -45,6 +47,11 @@ bool ChatMessageModel::replaceRow(const QString &id, const QVariantMap &row)
         return true;
     }
     return false;
+}
+
+bool ChatMessageModel::contains(const QString &id) const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [&id](const QVariant &row) { return idOf(row) == id; });
 }
 
 void ChatMessageModel::removeId(const QString &id)

@@ -40,6 +40,7 @@ public:
     // Removes every row with this id.
     void removeId(const QString &id);
     QVariantList rows() const { return m_rows; }
+    bool contains(const QString &id) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -1,5 +1,7 @@
 #include "chat_screen_state.h"
 
+#include <QSet>
+
 #include "backend/auth_client.h"
 #include "backend/backend_error.h"
 #include "backend/supabase_client.h"
@@ -106,7 +108,23 @@ QCoro::Task<> ChatScreenState::loadMessages()
 
 void ChatScreenState::setMessages(const QVariantList &rows)
 {
-    m_messages.replace(rows);
+    QSet<QString> arrived;
+    for (const QVariant &row : rows)
+        arrived.insert(row.toMap().value(QStringLiteral("id")).toString());
+    QVariantList shown = rows;
+    const QVariantList current = m_messages.rows();
+    m_unconfirmed.removeIf([&](const QString &id) {
+        if (arrived.contains(id))
+            return true;
+        for (const QVariant &row : current) {
+            if (row.toMap().value(QStringLiteral("id")).toString() == id) {
+                shown.append(row);
+                return false;
+            }
+        }
+        return true;
+    });
+    m_messages.replace(shown);
     QMetaObject::invokeMethod(this, &ChatScreenState::scrollToBottomRequested, Qt::QueuedConnection);
 }
 
@@ -162,6 +180,7 @@ QCoro::Task<> ChatScreenState::sendMessage(QString text)
     local.insert(QStringLiteral("status"), QStringLiteral("sending"));
     m_messages.setUserEmail(user->email);
     m_messages.append(local);
+    m_unconfirmed.append(localId);
     Q_EMIT scrollToBottomRequested();
 
     std::optional<QVariantMap> stored;
@@ -173,11 +192,20 @@ QCoro::Task<> ChatScreenState::sendMessage(QString text)
         co_return;
     if (!stored) {
         m_messages.removeId(localId);
+        m_unconfirmed.removeOne(localId);
         m_retryText = text;
         Q_EMIT retryTextChanged();
         co_return;
     }
-    m_messages.replaceRow(localId, *stored);
+    const QString storedId = stored->value(QStringLiteral("id")).toString();
+    m_unconfirmed.removeOne(localId);
+    // The stream may have brought the stored row before this answer did.
+    if (m_messages.contains(storedId)) {
+        m_messages.removeId(localId);
+    } else {
+        m_messages.replaceRow(localId, *stored);
+        m_unconfirmed.append(storedId);
+    }
     co_await QCoro::sleepFor(std::chrono::milliseconds(kReloadAfterSendMs));
     if (self)
         co_await loadMessages();

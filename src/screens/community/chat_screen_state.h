@@ -79,4 +79,8 @@ private:
     QTimer m_refreshTimer;
     std::unique_ptr<backend::TableStream> m_stream;
     QString m_retryText;
+    // Own messages this screen sent that no list from the back end has held
+    // yet (still sending, or stored before the stream or a reload saw them):
+    // a list that comes without them keeps them at its end.
+    QStringList m_unconfirmed;
 };
