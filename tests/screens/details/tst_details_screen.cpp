@@ -251,6 +251,9 @@ private Q_SLOTS:
 
     void filmAtPhoneWidth()
     {
+        // Playing it above may have left a resume point, which says "Continue".
+        if (auto *lastWatched = shell->services().registry().tryFind<LastWatchedController>())
+            lastWatched->removeContinueWatching(QStringLiteral("1"));
         MovieDetailScreenState *state = openDetails("1", 400);
         QVERIFY(state);
         QVERIFY(shell->find("heroTitle"));
