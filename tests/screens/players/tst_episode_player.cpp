@@ -49,7 +49,9 @@ class TestEpisodePlayer : public QObject
 
     static bool waitPlaying(EpisodePlayerState &state)
     {
-        return QTest::qWaitFor([&] { return state.isInitialized() && state.isPlaying(); }, kOpenWaitMs);
+        // Playing can start before the length is known; seeks need it.
+        return QTest::qWaitFor([&] { return state.isInitialized() && state.isPlaying() && state.player()->duration() > 0; },
+                               kOpenWaitMs);
     }
 
     QString episodeId(int index) const { return episodes.value(index).toMap().value("id").toString(); }

@@ -42,7 +42,9 @@ class TestMoviePlayer : public QObject
 
     static bool waitPlaying(MoviePlayerState &state)
     {
-        return QTest::qWaitFor([&] { return state.isInitialized() && state.isPlaying(); }, kOpenWaitMs);
+        // Playing can start before the length is known; seeks need it.
+        return QTest::qWaitFor([&] { return state.isInitialized() && state.isPlaying() && state.player()->duration() > 0; },
+                               kOpenWaitMs);
     }
 
     // Seeks to a share of the duration and waits until the position is there.
@@ -145,7 +147,12 @@ private Q_SLOTS:
         // The reported position settles a moment after the seek.
         QTest::qWait(300);
         const double settled = std::floor(state->player()->duration() * share) - 1;
-        QTRY_VERIFY_WITH_TIMEOUT(state->player()->position() >= settled, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(state->player()->position() >= settled,
+                                  qPrintable(QStringLiteral("at %1 s of %2 s, paused %3")
+                                                     .arg(state->player()->position())
+                                                     .arg(state->player()->duration())
+                                                     .arg(state->player()->isPaused())),
+                                  10000);
         const int position = int(state->player()->position());
         state.reset();
         const auto entry = rig.lastWatched().continueWatchingEntry("9001");
