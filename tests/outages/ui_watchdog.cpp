@@ -1,7 +1,7 @@
 #include "ui_watchdog.h"
 
-UiWatchdog::UiWatchdog(std::chrono::milliseconds tick)
-    : m_tickMs(tick.count())
+UiWatchdog::UiWatchdog(std::function<QString()> where, qint64 reportAboveMs, std::chrono::milliseconds tick)
+    : m_where(std::move(where)), m_reportAboveMs(reportAboveMs), m_tickMs(tick.count())
 {
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(tick);
@@ -23,8 +23,13 @@ void UiWatchdog::tick()
     const qint64 now = m_clock.elapsed();
     const qint64 gap = now - m_lastTickMs - m_tickMs;
     m_lastTickMs = now;
+    if (gap <= m_reportAboveMs && gap <= m_worstGapMs)
+        return;
+    const QString place = QStringLiteral("%1 (%2, %3 ms in)").arg(m_place, m_where()).arg(now);
+    if (gap > m_reportAboveMs)
+        qInfo("UI thread stopped for %lld ms %s", gap, qPrintable(place));
     if (gap > m_worstGapMs) {
         m_worstGapMs = gap;
-        m_worstPlace = m_place;
+        m_worstPlace = place;
     }
 }
