@@ -43,6 +43,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTcpServer>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -57,9 +58,8 @@ Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 namespace {
 
 // The client's own limit on one request, shortened as tests do; the limits of
-// their own (the credentials' 10 s, the splash probe's and the manifest's
-// 10 s) stay as they are.
-constexpr std::chrono::milliseconds kRequestLimit { 3000 };
+// their own (the credentials' 10 s, the manifest's 10 s) stay as they are.
+constexpr std::chrono::milliseconds kRequestLimit { 1500 };
 // The longest the UI thread may go without running its event loop.
 constexpr qint64 kLongestBlockMs = 100;
 
@@ -104,6 +104,9 @@ class TestOutages : public QObject
     QVariantMap series;
     QVariantList episodes;
     QString offlineFile;
+    // The splash's probe page is on the public web, not the back end's: it
+    // refuses at once in both outages (the stalled probe has a suite of its own).
+    QUrl probeUrl;
     QStringList storedHomeRowTitles;
     qint64 worstGapMs = 0;
     QString worstPlace;
@@ -139,7 +142,7 @@ class TestOutages : public QObject
         services = std::make_unique<AppServices>();
         QVERIFY(services->openStores());
         AppSettings &settings = services->settings();
-        settings.probeUrl = backend.probeUrl().toString();
+        settings.probeUrl = probeUrl.toString();
         settings.manifestUrl = backend.manifestUrl().toString();
         settings.trailerEmbedUrl = backend.trailerEmbedUrl();
         RudavizEZAriziAppState::defineRoutes();
@@ -169,8 +172,7 @@ class TestOutages : public QObject
         SnackBarQueue::titled().clear();
     }
 
-    // The shell, once its maintenance check has ended: the splash waits for
-    // its probe (10 s at most) and 2 s, the shell for the manifest (10 s).
+    // The shell, once its maintenance check has ended.
     WrapperState *shellWithin(int ms)
     {
         WrapperState *shell = nullptr;
@@ -238,6 +240,10 @@ class TestOutages : public QObject
     {
         const QSet<quint16> ports = backEndPorts();
         backend.stop();
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        probeUrl = QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort()));
+        closed.close();
         if (!OUTAGE_STALLED)
             return;
         for (quint16 port : ports) {
@@ -295,20 +301,21 @@ private Q_SLOTS:
         connect(&SnackBarQueue::messenger(), &SnackBarQueue::shown, this,
                 [this](const QString &message) { snackBars << message; });
         QVERIFY(backend.start());
+        probeUrl = backend.probeUrl();
         storeDataByANormalRun();
         takeBackEndDown();
         startApp(false);
     }
 
-    // The splash waits for its probe and 2 s, the shell for its maintenance
-    // check; then the tabs show.
+    // The splash waits 2 s, the shell for its maintenance check (the
+    // manifest's 10 s limit when it stalls); then the tabs show.
     void shellComesUpWithItsChecksEnded()
     {
         watchdog.restart(QStringLiteral("the splash and the shell's maintenance check"));
-        // The shell builds its nine tabs in one go when it replaces the splash.
-        QVERIFY(QTest::qWaitFor([] { return currentPage() == QLatin1String("Wrapper.qml"); }, 13000));
+        QVERIFY2(shellWithin(OUTAGE_STALLED ? 15000 : 5000), "the shell did not finish its maintenance check");
+        // Its nine tabs are built in one go once the check has ended.
         builtThenWaiting(QStringLiteral("the shell"));
-        QVERIFY2(shellWithin(OUTAGE_STALLED ? 26000 : 6000), "the shell did not finish its maintenance check");
+        QTest::qWait(int(kRequestLimit.count()) + 500);
         checkWatchdog();
     }
 
