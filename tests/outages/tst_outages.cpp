@@ -35,8 +35,6 @@
 #include "services/app_settings.h"
 
 #include <QCoroTask>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
