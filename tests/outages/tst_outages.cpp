@@ -311,7 +311,7 @@ private Q_SLOTS:
     {
         watchdog.restart(QStringLiteral("the splash and the shell's maintenance check"));
         QVERIFY2(shellWithin(OUTAGE_STALLED ? 15000 : 5000), "the shell did not finish its maintenance check");
-        // Its nine tabs are built in one go once the check has ended.
+        // Its nine tabs are made once the check has ended.
         builtThenWaiting(QStringLiteral("the shell"));
         QTest::qWait(int(kRequestLimit.count()) + 500);
         checkWatchdog();
