@@ -398,6 +398,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(sawSnackBarStartingWith(QStringLiteral("Error Occurred")),
                                  int(kRequestLimit.count()) + 2000);
         QVERIFY(!details->isLoaded());
+        QVERIFY(visibleItem(window()->contentItem(), QStringLiteral("loading_screen")));
         leaveToTheShell(step);
         checkWatchdog();
     }
