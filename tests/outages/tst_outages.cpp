@@ -283,7 +283,7 @@ class TestOutages : public QObject
                            [&](const QString &message) { return message.startsWith(start); });
     }
 
-    // Escape leaves the page: back to the shell, and the page's state gone.
+    // One Escape leaves the page, whatever it still waits for: the shell alone again.
     void leaveToTheShell(const QString &step)
     {
         watchdog.setPlace(step + QStringLiteral(": leaving"));
