@@ -49,6 +49,8 @@ void RealtimeChannel::subscribe()
         return;
     m_wanted = true;
     m_state = State::Closed;
+    // The deadline covers the way to the join, the socket's opening included.
+    m_joinTimeout.start();
     m_socket->attach(this);
 }
 
@@ -86,8 +88,11 @@ void RealtimeChannel::socketClosed()
     if (m_state == State::Joining || m_state == State::Joined)
         m_state = State::Closed;
     m_ready = false;
-    m_joinTimeout.stop();
     m_readyFallback.stop();
+    // It joins again once the socket is back; a back end that stays away
+    // fails the channel at the same deadline as a first join.
+    if (m_wanted && !m_joinTimeout.isActive())
+        m_joinTimeout.start();
 }
 
 void RealtimeChannel::sendJoin()

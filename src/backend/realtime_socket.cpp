@@ -35,6 +35,10 @@ RealtimeSocket::RealtimeSocket(const ServiceKeys &keys, QObject *parent)
     connect(&m_heartbeat, &QTimer::timeout, this, &RealtimeSocket::sendHeartbeat);
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &RealtimeSocket::open);
+    // An unanswered handshake ends as a refused one would, and is tried again.
+    m_openTimeout.setSingleShot(true);
+    m_openTimeout.setInterval(kOpenTimeout);
+    connect(&m_openTimeout, &QTimer::timeout, this, [this] { m_socket.abort(); });
     connect(&m_socket, &QWebSocket::connected, this, &RealtimeSocket::onConnected);
     // Every way down (a refused connection included) ends in the unconnected state.
     connect(&m_socket, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
@@ -95,7 +99,12 @@ void RealtimeSocket::detach(RealtimeChannel *channel)
     if (m_channels.isEmpty()) {
         m_reconnectTimer.stop();
         m_attempt = 0;
-        m_socket.close();
+        m_openTimeout.stop();
+        // Only an open connection has a closing handshake; an opening one just ends.
+        if (m_connected)
+            m_socket.close();
+        else
+            m_socket.abort();
     }
 }
 
@@ -114,11 +123,13 @@ void RealtimeSocket::open()
 {
     if (m_channels.isEmpty() || m_socket.state() != QAbstractSocket::UnconnectedState)
         return;
+    m_openTimeout.start();
     m_socket.open(m_endpoint);
 }
 
 void RealtimeSocket::onConnected()
 {
+    m_openTimeout.stop();
     m_connected = true;
     m_attempt = 0;
     m_pendingHeartbeat.clear();
@@ -134,6 +145,7 @@ void RealtimeSocket::onConnected()
 void RealtimeSocket::onDisconnected()
 {
     const bool wasConnected = m_connected;
+    m_openTimeout.stop();
     m_connected = false;
     m_heartbeat.stop();
     m_pendingHeartbeat.clear();

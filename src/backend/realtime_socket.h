@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <chrono>
 #include <QUrl>
 #include <QWebSocket>
 
@@ -37,6 +39,9 @@ public:
     void reconnect();
 
     static int backoffMs(int attempt);
+    // How long an opening may take before it counts as failed: a peer that
+    // accepts the connection and never answers the handshake.
+    static constexpr std::chrono::milliseconds kOpenTimeout { 10000 };
 
 Q_SIGNALS:
     void connected();
@@ -62,6 +67,7 @@ private:
     QWebSocket m_socket;
     QTimer m_heartbeat;
     QTimer m_reconnectTimer;
+    QTimer m_openTimeout;
     QString m_pendingHeartbeat;
     QList<QPointer<RealtimeChannel>> m_channels;
     quint64 m_ref = 0;

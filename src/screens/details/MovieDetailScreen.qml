@@ -19,6 +19,7 @@ RoutePage {
     }
 
     IconOnlyLoadingScreen {
+        objectName: "loading_screen"
         anchors.fill: parent
         visible: !screenState.loaded
     }
