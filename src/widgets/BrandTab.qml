@@ -19,8 +19,8 @@ FocusableWidget {
 
     radius: 8
     Accessible.role: Accessible.PageTab
-    Accessible.name: label
-    Accessible.selected: selected
+    Accessible.name: tab.label
+    Accessible.selected: tab.selected
     handlesKeys: false
     width: column.implicitWidth + 2 * horizontalPadding + 16
     height: column.implicitHeight + 2 * verticalPadding

@@ -298,13 +298,27 @@ class Journey:
         w.click(w.wait("the details page's play button",
                        lambda: w.find(name="Continue", role="push button") or w.find(name="Play", role="push button"),
                        30))
-        dialog = w.wait_for(name="Resume Watching?", role="dialog", timeout=30)
-        self.resume_message = dialog.description
-        w.screenshot(os.path.join(self.shots, "%02d-resume-dialog.png" % (self.number + 1)))
-        w.click_found(name="Resume", role="push button", within=dialog)
+        self.answer_resume("details")
         w.wait_route("/player/movie", timeout=30)
-        w.wait("the film to resume near %s s" % self.left_at[0],
-               lambda: (p := self.player_position()) and p[0] >= self.left_at[0] - 1, 60)
+        # The player asks once more when the stream has opened.
+        w.wait("the player's resume question or the film playing on",
+               lambda: w.find(name="Resume Watching?", role="dialog") is not None or self.resumed(), 60)
+        if w.find(name="Resume Watching?", role="dialog") is not None:
+            self.answer_resume("player")
+        w.wait("the film to resume near %s s" % self.left_at[0], self.resumed, 60)
+
+    def answer_resume(self, where):
+        w = self.window
+        dialog = w.wait_for(name="Resume Watching?", role="dialog", timeout=60)
+        if "Resume from" not in (dialog.description or ""):
+            raise StepFailed("the question says %r" % dialog.description)
+        w.screenshot(os.path.join(self.shots, "%02d-resume-question-%s.png" % (self.number, where)))
+        w.click_found(name="Resume", role="push button", within=dialog)
+        w.wait_gone(name="Resume Watching?", role="dialog", timeout=10)
+
+    def resumed(self):
+        position = self.player_position()
+        return position is not None and position[0] >= self.left_at[0] - 1 and not self.loading_screens()
 
     def picture_in_picture(self):
         w = self.window
@@ -339,14 +353,30 @@ class Journey:
         w.wait_route("/player/offline", timeout=30)
         self.wait_first_frame("the offline film")
 
-    def back_to_shell(self):
+    def scroll_to(self, name, role="push button", over=(760, 500), timeout=30):
+        """Turns the wheel over the page until the named element shows."""
         w = self.window
-        for _ in range(6):
-            if w.current_route() == "/shell":
+
+        def shown():
+            node = next((n for n in w.find_all(name=name, role=role) if w.inside(n, 30)), None)
+            if node is None:
+                w.click_at(*over, button=5)
+            return node
+        return w.wait("%r to scroll into view" % name, shown, timeout, interval=0.4)
+
+    def back_to_shell(self):
+        """Escape closes one page at a time (or first a snack bar) until the
+        shell is back."""
+        w = self.window
+        for _ in range(8):
+            if w.route_settled("/shell"):
                 return
-            w.key("Escape")
             route = w.current_route()
-            w.wait("a page to close", lambda: w.current_route() != route, 10)
+            w.key("Escape")
+            try:
+                w.wait("a page to close", lambda: w.current_route() != route or w.route_settled("/shell"), 4)
+            except StepFailed:
+                continue
         w.wait_route("/shell", timeout=10)
 
     def chat(self):
@@ -354,8 +384,8 @@ class Journey:
         self.show_controls()
         w.click_found(name="Back", role="push button", timeout=10)
         self.back_to_shell()
-        w.click_found(name="More", role="push button", timeout=10)
-        w.click_found(name="Our Support Center", role="push button", timeout=15)
+        w.click_found(name="Personalize", role="push button", timeout=10)
+        w.click(self.scroll_to("Our Support Center"))
         w.wait_route("/support-center", timeout=15)
         w.click_found(name="Chat with Agent", role="push button", timeout=15)
         w.wait_route("/chat", timeout=15)
@@ -374,19 +404,20 @@ class Journey:
         w = self.window
         self.back_to_shell()
         bell = w.wait_for(name="Notifications", role="push button", timeout=10)
+        if "unread" not in (bell.description or ""):
+            raise StepFailed("the bell shows no unread notifications")
         w.click(bell)
-        w.wait("the notifications list", lambda: w.find(name="Clear All") is not None or w.find(name="No Notifications") is not None, 30)
-        cards = w.find_all(role="push button", within=None)
-        notes = [n for n in cards if n.description and n.name and w.find(name="Dismiss")]
-        if w.find(name="No Notifications"):
-            return
-        w.scroll(notes[0] if notes else w.find(name="Clear All"), notches=5)
-        w.wait("the notifications marked read",
+        cards = w.wait("the notification cards",
+                       lambda: [n for n in w.find_all(role="push button") if n.description and w.inside(n)], 30)
+        # Reading the list (pulling it up past its first 50 px) marks them all read.
+        first = w.centre(cards[0])
+        w.drag((first[0], 600), (first[0], 200))
+        w.wait("the bell to show no unread notifications",
                lambda: "unread" not in (w.find(name="Notifications", role="push button").description or ""), 30)
 
     def theme(self):
         w = self.window
-        w.click_found(name="More", role="push button", timeout=10)
+        w.click_found(name="Personalize", role="push button", timeout=10)
         w.click_found(name="Settings", role="push button", timeout=15)
         w.wait_route("/settings", timeout=15)
         w.click_found(name="Light Theme", role="push button", timeout=10)
@@ -402,8 +433,8 @@ class Journey:
     def sign_out(self):
         w = self.window
         self.back_to_shell()
-        w.click_found(name="More", role="push button", timeout=10)
-        w.click_found(name="Logout", role="push button", timeout=15)
+        w.click_found(name="Personalize", role="push button", timeout=10)
+        w.click(self.scroll_to("Logout"))
         dialog = w.wait_for(name="Sign out", role="dialog", timeout=15)
         buttons = [n for n in w.find_all(role="push button", within=dialog)]
         w.click(buttons[-1])

@@ -222,6 +222,15 @@ class Window:
     def key(self, *keys):
         self.xdotool("key", *keys)
 
+    def drag(self, start, end, steps=12):
+        """Presses the left button at start, moves to end in steps and lets go."""
+        (x1, y1), (x2, y2) = start, end
+        self.xdotool("mousemove", str(int(x1)), str(int(y1)))
+        self.xdotool("mousedown", "1")
+        for i in range(1, steps + 1):
+            self.xdotool("mousemove", str(int(x1 + (x2 - x1) * i / steps)), str(int(y1 + (y2 - y1) * i / steps)))
+        self.xdotool("mouseup", "1")
+
     def scroll(self, node, notches=3, down=True):
         self.move_to(node)
         for _ in range(notches):
