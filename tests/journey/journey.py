@@ -147,6 +147,10 @@ class Journey:
         self.keep_session(label)
         print("journey: %s done in %.1f s" % (label, time.monotonic() - started), flush=True)
 
+    def extra_shot(self, what):
+        """A screenshot inside the running step, named after it."""
+        self.window.screenshot(os.path.join(self.shots, "%02d-%s.png" % (self.number, what)))
+
     def keep_session(self, step):
         """Copies the session file, with its mode, for the secrets check: the
         tokens it held are looked for everywhere else."""
@@ -211,7 +215,7 @@ class Journey:
 
     def launch(self):
         self.window.wait("the client's window on the accessibility bus", self.window.application, 240)
-        self.window.wait("the sign-in page", lambda: self.window.current_route() == "/login", 120)
+        self.window.wait_route("/login", timeout=120)
 
     def sign_up(self):
         w = self.window
@@ -231,6 +235,7 @@ class Journey:
             w.type_text(text)
             w.wait("the %s field to hold what was typed" % label,
                    lambda: field.queryText().characterCount == len(text), 10)
+        self.extra_shot("sign-up-form")
         w.click_found(name="Sign Up Now")
         w.wait_route("/shell", timeout=60)
 
@@ -239,8 +244,6 @@ class Journey:
         w.wait("the banner's Play and More Info buttons",
                lambda: w.find(name="Play", role="push button") is not None and w.find(name="More Info") is not None, 60)
         w.wait("the home rows' View all pills", lambda: w.find(contains="View all ") is not None and len(w.find_all(role="push button")) > 12, 60)
-        self.home_titles = [n.name for n in w.find_all(role="push button")
-                            if n.name and n.name not in ("Play", "More Info")]
 
     def open_details(self):
         w = self.window
@@ -270,7 +273,9 @@ class Journey:
                 for _ in range(3):
                     w.click_at(760, 600, button=5)
             return found
-        return w.wait("a film card with a long clip on the home tab", card, 60, interval=0.5)
+        found = w.wait("a film card with a long clip on the home tab", card, 60, interval=0.5)
+        self.extra_shot("home-rows")
+        return found
 
     def play(self):
         w = self.window
@@ -312,7 +317,7 @@ class Journey:
         dialog = w.wait_for(name="Resume Watching?", role="dialog", timeout=60)
         if "Resume from" not in (dialog.description or ""):
             raise StepFailed("the question says %r" % dialog.description)
-        w.screenshot(os.path.join(self.shots, "%02d-resume-question-%s.png" % (self.number, where)))
+        self.extra_shot("resume-question-" + where)
         w.click_found(name="Resume", role="push button", within=dialog)
         w.wait_gone(name="Resume Watching?", role="dialog", timeout=10)
 
@@ -325,10 +330,9 @@ class Journey:
         self.show_controls()
         w.click_found(name="Picture in Picture", role="push button", timeout=10)
         pip = w.wait_for(name="Picture-in-picture video player", timeout=15)
-        self.pip_route = w.current_route()
         w.move_to(pip)
         w.wait_for(name="Fullscreen", role="push button", timeout=10)
-        w.screenshot(os.path.join(self.shots, "%02d-pip-window.png" % (self.number + 1)))
+        self.extra_shot("pip-window")
         w.click_found(name="Fullscreen", role="push button", timeout=10)
         w.wait_gone(name="Picture-in-picture video player", timeout=15)
         w.wait_route("/player/movie", timeout=15)
@@ -342,13 +346,13 @@ class Journey:
         w.wait_route(self.details_route, timeout=30)
         w.click_found(name="Download", role="push button", timeout=10)
         # The film goes to the downloads list; open it there once it is done.
-        w.wait("the download to start", lambda: w.find(contains="Download") is not None, 10)
         self.back_to_shell()
         w.click_found(name="Downloads", role="push button", timeout=10)
         item = w.wait("the film in the downloads list, done",
                       lambda: next((n for n in w.find_all(name=self.title, role="push button")
                                     if "Completed" in (n.description or "") or "Ready" in (n.description or "")),
                                    None), 120)
+        self.extra_shot("downloads")
         w.click(item)
         w.wait_route("/player/offline", timeout=30)
         self.wait_first_frame("the offline film")
@@ -420,6 +424,8 @@ class Journey:
         w.click_found(name="Personalize", role="push button", timeout=10)
         w.click_found(name="Settings", role="push button", timeout=15)
         w.wait_route("/settings", timeout=15)
+        if self.background_brightness() > 100:
+            raise StepFailed("the settings page is light before the light theme was chosen")
         w.click_found(name="Light Theme", role="push button", timeout=10)
         w.wait("the light theme", lambda: self.background_brightness() > 200, 15)
 
@@ -436,9 +442,9 @@ class Journey:
         w.click_found(name="Personalize", role="push button", timeout=10)
         w.click(self.scroll_to("Logout"))
         dialog = w.wait_for(name="Sign out", role="dialog", timeout=15)
-        buttons = [n for n in w.find_all(role="push button", within=dialog)]
-        w.click(buttons[-1])
+        w.click_found(name="Yes", role="push button", within=dialog, timeout=10)
         w.wait_route("/login", timeout=30)
+        w.wait_gone(name="Sign out", role="dialog", timeout=15)
 
     def run(self):
         self.start()
