@@ -196,16 +196,13 @@ class Window:
     def xdotool(self, *args):
         subprocess.run(["xdotool", *args], env=self.env, check=True)
 
-    def click_at(self, x, y, button=1, double=False):
+    def click_at(self, x, y, button=1):
         self.xdotool("mousemove", str(int(x)), str(int(y)))
-        if double:
-            self.xdotool("click", "--repeat", "2", "--delay", "80", str(button))
-        else:
-            self.xdotool("click", str(button))
+        self.xdotool("click", str(button))
 
-    def click(self, node, double=False):
+    def click(self, node):
         x, y = self.centre(node)
-        self.click_at(x, y, double=double)
+        self.click_at(x, y)
 
     def click_found(self, timeout=30.0, **query):
         node = self.wait_for(timeout=timeout, **query)
@@ -230,11 +227,6 @@ class Window:
         for i in range(1, steps + 1):
             self.xdotool("mousemove", str(int(x1 + (x2 - x1) * i / steps)), str(int(y1 + (y2 - y1) * i / steps)))
         self.xdotool("mouseup", "1")
-
-    def scroll(self, node, notches=3, down=True):
-        self.move_to(node)
-        for _ in range(notches):
-            self.xdotool("click", "5" if down else "4")
 
     def screenshot(self, path):
         subprocess.run(["import", "-display", self.display, "-window", "root", path],
