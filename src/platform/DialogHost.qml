@@ -18,6 +18,9 @@ Item {
             readonly property bool darkPanel: modelData.look !== "alert"
 
             anchors.fill: parent
+            Accessible.role: Accessible.Dialog
+            Accessible.name: modelData.title
+            Accessible.description: modelData.message
             // The newest dialog takes the keyboard; keys it leaves travel on
             // to the root, where Escape closes it.
             Component.onCompleted: forceActiveFocus()

@@ -9,6 +9,9 @@ Page {
 
     property RouteEntry route
 
+    // The route's name, so that assistive tools read the navigation stack.
+    Accessible.name: route ? route.name : ""
+
     background: Rectangle { color: Theme.background }
     StackView.onRemoved: Navigator.release(route)
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
+#include <QTimer>
 
 DialogRequest *DialogService::show(DialogRequest::Spec spec)
 {
@@ -36,6 +37,17 @@ QCoro::Task<QVariant> untilClosed(DialogRequest *request)
     QPointer<DialogRequest> guard(request);
     if (!guard || guard->isClosed())
         co_return guard ? guard->result() : QVariant {};
-    const QVariant result = co_await qCoro(request, &DialogRequest::closed);
+    // The service deletes a request as soon as it closes, and QCoro resumes
+    // through a queued call on the awaited object: a resume queued on the
+    // request would be dropped with it and the caller would wait for ever. A
+    // relay in this frame outlives the request.
+    QVariant result;
+    QTimer relay;
+    relay.setSingleShot(true);
+    QObject::connect(request, &DialogRequest::closed, &relay, [&result, &relay](const QVariant &answer) {
+        result = answer;
+        relay.start(0);
+    });
+    co_await qCoro(&relay, &QTimer::timeout);
     co_return result;
 }

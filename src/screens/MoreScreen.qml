@@ -135,6 +135,7 @@ FocusScope {
                                 id: tile
                                 required property var modelData
                                 objectName: "entry" + modelData.position
+                                Accessible.name: modelData.title
                                 width: grid.tileWidth
                                 height: width / 1.5
                                 radius: 12
@@ -211,6 +212,7 @@ FocusScope {
             FocusableWidget {
                 id: logout
                 objectName: "logoutControl"
+                Accessible.name: "Logout"
                 width: column.width
                 height: more.wide ? 52 : 56
                 radius: 10

@@ -21,6 +21,8 @@ FocusableWidget {
     radius: 24
     handlesKeys: false
     toolTip: showsToolTip ? "Notifications" : ""
+    Accessible.name: "Notifications"
+    Accessible.description: count > 0 ? badgeText + " unread" : ""
 
     AppIcon {
         anchors.centerIn: parent

@@ -144,6 +144,7 @@ Item {
                 TextField {
                     id: searchField
                     objectName: "searchField"
+                    Accessible.name: "Search"
                     anchors.left: searchGlyph.right
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
@@ -190,6 +191,7 @@ Item {
 
             FocusableWidget {
                 objectName: "desktopAvatar"
+                Accessible.name: "Account"
                 width: 40
                 height: 40
                 radius: 20
@@ -260,6 +262,7 @@ Item {
 
                 FocusableWidget {
                     objectName: "phoneSearch"
+                    Accessible.name: "Search"
                     width: 44
                     height: 44
                     radius: 22
@@ -290,6 +293,7 @@ Item {
 
                 FocusableWidget {
                     objectName: "phoneAvatar"
+                    Accessible.name: "Account"
                     width: 30
                     height: 30
                     radius: 4

@@ -18,6 +18,9 @@ FocusableWidget {
     property int verticalPadding: 12
 
     radius: 8
+    Accessible.role: Accessible.PageTab
+    Accessible.name: tab.label
+    Accessible.selected: tab.selected
     handlesKeys: false
     width: column.implicitWidth + 2 * horizontalPadding + 16
     height: column.implicitHeight + 2 * verticalPadding

@@ -27,6 +27,9 @@ Item {
     }
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.focusable: true
+    Accessible.onPressAction: activate()
 
     Keys.onPressed: (event) => {
         // Auto-repeats of a held key act no more than once.

@@ -18,6 +18,7 @@ CustomButtonBase {
     borderColor: activeFocus ? focusBorderColor : "transparent"
     borderWidth: activeFocus ? focusBorderWidth : 0
     implicitWidth: label.implicitWidth + 20
+    Accessible.name: text
 
     Text {
         id: label

@@ -15,6 +15,10 @@ Item {
     signal tapped()
     signal longPressed()
 
+    Accessible.role: Accessible.Button
+    Accessible.focusable: true
+    Accessible.onPressAction: focusable.activate()
+
     implicitWidth: clipped.childrenRect.width + 8
     implicitHeight: clipped.childrenRect.height + 8
 

@@ -48,6 +48,10 @@ FocusScope {
     }
 
     activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.focusable: true
+    Accessible.name: toolTip
+    Accessible.onPressAction: activate()
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
     scale: focused ? 1.05 : 1

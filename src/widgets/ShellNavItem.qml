@@ -17,6 +17,7 @@ FocusableWidget {
 
     radius: 8
     handlesKeys: false
+    Accessible.name: label
     height: expanded ? 56 : 48
 
     Rectangle {

@@ -202,6 +202,7 @@ Item {
 
             FocusableWidget {
                 objectName: "sideMenuProfile"
+                Accessible.name: "User Profile"
                 width: parent.width
                 height: 64
                 radius: 8

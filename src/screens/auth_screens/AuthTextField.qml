@@ -62,6 +62,8 @@ FocusScope {
             clip: true
             selectByMouse: true
             echoMode: field.obscured ? TextInput.Password : TextInput.Normal
+            Accessible.name: field.label
+            Accessible.description: field.errorText
             cursorDelegate: Rectangle {
                 width: 2
                 color: "#2196F3"

@@ -12,6 +12,11 @@ Rectangle {
 
     signal clicked()
 
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+    Accessible.focusable: true
+    Accessible.onPressAction: clicked()
+
     implicitWidth: label.implicitWidth + 32
     implicitHeight: label.implicitHeight + 24
     radius: 8

@@ -11,6 +11,10 @@ Rectangle {
 
     signal clicked()
 
+    Accessible.role: Accessible.Button
+    Accessible.name: text
+    Accessible.onPressAction: if (!busy) clicked()
+
     implicitWidth: content.implicitWidth + 32
     implicitHeight: content.implicitHeight + 24
     radius: 8

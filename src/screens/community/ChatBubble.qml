@@ -20,6 +20,9 @@ Item {
     readonly property bool isImage: type === "image" && url.length > 0
 
     height: box.height
+    Accessible.role: Accessible.StaticText
+    Accessible.name: row.message || ""
+    Accessible.description: (own ? "You" : label) + ", " + timeLabel
 
     Rectangle {
         id: box

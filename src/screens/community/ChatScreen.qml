@@ -28,6 +28,7 @@ RoutePage {
 
             IconButton {
                 objectName: "chatBack"
+                Accessible.name: "Back"
                 iconName: "arrow-back"
                 iconSize: 22
                 onClicked: Navigator.maybePop()
@@ -154,6 +155,7 @@ RoutePage {
                     onClicked: chat.retry()
                 }
                 IconButton {
+                    Accessible.name: "Dismiss"
                     iconName: "close"
                     onClicked: chat.dismissRetry()
                 }

@@ -31,6 +31,7 @@ Rectangle {
 
         IconButton {
             objectName: "attachButton"
+            Accessible.name: "Attach"
             Layout.alignment: Qt.AlignBottom
             iconName: "attach"
             iconColor: "#757575"
@@ -46,6 +47,7 @@ Rectangle {
             TextArea {
                 id: field
                 objectName: "messageField"
+                Accessible.name: "Message"
                 placeholderText: "Type a message..."
                 placeholderTextColor: "#9E9E9E"
                 color: "#212121"
@@ -64,6 +66,7 @@ Rectangle {
         Button {
             id: sendButton
             objectName: "sendButton"
+            Accessible.name: "Send"
             Layout.alignment: Qt.AlignBottom
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40

@@ -27,6 +27,10 @@ Rectangle {
     color: "#2B2B2B"
     border.color: Qt.rgba(1, 1, 1, 0.08)
 
+    Accessible.role: Accessible.Button
+    Accessible.name: item.title || "Notification"
+    Accessible.description: item.message || ""
+    Accessible.onPressAction: opened()
     TapHandler { onTapped: card.opened() }
 
     RowLayout {
@@ -83,6 +87,7 @@ Rectangle {
 
         IconButton {
             objectName: "dismissButton"
+            Accessible.name: "Dismiss"
             Layout.alignment: Qt.AlignTop
             iconName: "close"
             iconColor: Qt.rgba(1, 1, 1, 0.6)

@@ -68,6 +68,8 @@ Item {
                     spacing: 16
                     Text {
                         objectName: "desktopTitle"
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
                         width: parent.width
                         text: hero.facts.title || ""
                         color: Theme.accent
@@ -126,6 +128,7 @@ Item {
                 }
                 IconCaptionControl {
                     objectName: "watchlistButton"
+                    Accessible.name: hero.detail.isBookmarked ? "Remove from Watchlist" : "Add to Watchlist"
                     anchors.verticalCenter: parent.verticalCenter
                     iconSize: 36
                     icon: hero.detail.isBookmarked ? "bookmark" : "bookmark-add"

@@ -30,6 +30,7 @@ Item {
 
     BoxButton {
         objectName: "detailsBack"
+        Accessible.name: "Back"
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
@@ -53,6 +54,7 @@ Item {
         BoxButton {
             id: moreButton
             objectName: "detailsMenuButton"
+            Accessible.name: "More options"
             icon: "more"
             onTapped: menu.open()
 

@@ -16,6 +16,7 @@ CustomButtonBase {
     inkRadius: radius
     borderColor: activeFocus ? "white" : "transparent"
     borderWidth: activeFocus ? 2 : 0
+    Accessible.name: text
 
     Row {
         anchors.centerIn: parent

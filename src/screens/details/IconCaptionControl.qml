@@ -11,6 +11,8 @@ FocusableWidget {
     property string caption
     property real iconSize: 28
 
+    Accessible.name: caption
+
     width: Math.max(72, label.implicitWidth + 16)
     height: iconSize + (caption.length > 0 ? label.implicitHeight + 14 : 12)
 

@@ -78,6 +78,8 @@ Item {
 
         Text {
             objectName: "heroTitle"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             width: parent.width
             text: hero.facts.title || ""
             color: "white"

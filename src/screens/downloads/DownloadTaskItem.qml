@@ -63,11 +63,19 @@ Rectangle {
         visible: item.focused
     }
 
+    // What a tap and assistive tools' press run.
+    function activate() {
+        screenState.setCurrentFocusIndex(index)
+        screenState.startDownloadAction(taskId)
+    }
+
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: chipText
+    Accessible.onPressAction: activate()
+
     TapHandler {
-        onTapped: {
-            item.screenState.setCurrentFocusIndex(item.index)
-            item.screenState.startDownloadAction(item.taskId)
-        }
+        onTapped: item.activate()
         onLongPressed: {
             if (item.screenState.canOpenDeleteSheet())
                 item.deleteSheetRequested()

@@ -18,6 +18,9 @@ Rectangle {
     Item {
         id: backButton
         objectName: "backButton"
+        Accessible.role: Accessible.Button
+        Accessible.name: "Back"
+        Accessible.onPressAction: KeyboardNavigationHelper.back()
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter

@@ -199,6 +199,7 @@ RoutePage {
         width: 100
         height: 40
         signal closeRequested()
+        Accessible.name: "Close"
         onTapped: closeRequested()
         Text { anchors.centerIn: parent; text: "Close"; color: Theme.accentLight; font.family: Theme.fontFamily; font.pixelSize: 15; font.weight: Font.DemiBold }
     }

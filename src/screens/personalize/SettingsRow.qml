@@ -18,6 +18,8 @@ FocusableWidget {
     property real iconSize: 24
     property real titleSize: 16
 
+    Accessible.name: title
+    Accessible.description: subtitle
     implicitWidth: 320
     implicitHeight: Math.max(56, content.implicitHeight + 16)
     radius: 8

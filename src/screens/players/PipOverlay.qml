@@ -110,6 +110,15 @@ Item {
                         color: buttonArea.pressed ? "#CC000000" : "#80000000"
                         Accessible.role: Accessible.Button
                         Accessible.name: modelData.label
+                        Accessible.onPressAction: activate()
+                        function activate() {
+                            if (modelData.name === "pipExpand")
+                                window.pip.expand()
+                            else if (modelData.name === "pipClose")
+                                window.pip.closeWindow()
+                            else
+                                window.pip.exit()
+                        }
                         PlayerIcon { anchors.centerIn: parent; name: parent.modelData.icon; size: 18 }
                         MouseArea {
                             id: buttonArea
@@ -118,14 +127,7 @@ Item {
                             ToolTip.visible: containsMouse
                             ToolTip.text: parent.modelData.label
                             ToolTip.delay: 500
-                            onClicked: {
-                                if (parent.modelData.name === "pipExpand")
-                                    window.pip.expand()
-                                else if (parent.modelData.name === "pipClose")
-                                    window.pip.closeWindow()
-                                else
-                                    window.pip.exit()
-                            }
+                            onClicked: parent.activate()
                         }
                     }
                 }

@@ -40,6 +40,8 @@ Item {
             to: overlay.screenState.sliderMaximum
             value: overlay.screenState.positionSeconds
             onMoved: overlay.screenState.seekTo(Math.floor(value))
+            Accessible.name: "Position"
+            Accessible.description: overlay.screenState.positionText + " of " + overlay.screenState.durationText
             background: Rectangle {
                 x: slider.leftPadding
                 y: slider.topPadding + slider.availableHeight / 2 - height / 2

@@ -8,6 +8,8 @@ Rectangle {
     property string text
 
     color: "black"
+    Accessible.role: Accessible.Animation
+    Accessible.name: text.length > 0 ? text : "Loading"
 
     Column {
         anchors.centerIn: parent

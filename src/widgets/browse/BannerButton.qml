@@ -11,6 +11,7 @@ FocusableWidget {
     property bool large: false
 
     radius: 8
+    Accessible.name: text
     implicitWidth: content.implicitWidth + (large ? 48 : 32)
     implicitHeight: content.implicitHeight + (large ? 24 : 16)
     width: implicitWidth

@@ -14,6 +14,7 @@ FocusableCard {
     signal tap()
     signal longPress()
 
+    Accessible.name: item.title || item.name || ""
     onTapped: card.tap()
     onLongPressed: card.longPress()
 

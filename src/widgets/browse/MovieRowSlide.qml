@@ -55,6 +55,7 @@ ListView {
             width: slide.sizes.cardWidth
             height: cell.height
             onTapped: RowNavigation.openDetails(cell.item)
+            Accessible.name: cell.item.title || cell.item.name || ""
 
             Rectangle {
                 width: card.width - 8

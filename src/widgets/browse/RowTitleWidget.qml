@@ -47,6 +47,7 @@ Item {
 
     FocusableWidget {
         id: pill
+        Accessible.name: "View all " + line.title
         objectName: "viewAllButton"
         anchors.right: parent.right
         anchors.rightMargin: line.inset
