@@ -7,6 +7,8 @@
 #include "widgets/custom_button/custom_button.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -174,6 +176,26 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
         QCOMPARE(*result, answer);
         QCOMPARE(Permissions::instance().requestCount(P::Photos), secondRequests);
+    }
+
+    // A dialog answered while the event loop runs (a click or a key, not a
+    // call from the test's own frame) resumes whoever awaits it.
+    void anAnswerInTheRunningLoopResumesTheCaller()
+    {
+        std::optional<QVariant> answer;
+        auto ask = [&]() -> QCoro::Task<> {
+            DialogRequest::Spec spec;
+            spec.title = QStringLiteral("Resume Watching?");
+            spec.buttons.push_back({ QStringLiteral("Start Over"), DialogButton::TextGrey, {}, true, false });
+            spec.buttons.push_back({ QStringLiteral("Resume"), DialogButton::FilledAccent, {}, true, true });
+            answer = co_await untilClosed(DialogService::instance().show(spec));
+        };
+        ask();
+        QPointer<DialogRequest> dialog = DialogService::instance().top();
+        QVERIFY(dialog);
+        QTimer::singleShot(0, dialog, [dialog] { dialog->press(1); });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 2000);
+        QVERIFY(!dialog);
     }
 };
 
