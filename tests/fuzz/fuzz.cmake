@@ -31,3 +31,8 @@ foreach(target IN LISTS RUDAVIZ_FUZZ_CLIENT_TARGETS RUDAVIZ_FUZZ_BACKEND_TARGETS
     endif()
   endif()
 endforeach()
+
+# What the fuzzers found, as unit tests of the parsers.
+rudaviz_add_test(fuzz_backend_findings STANDALONE TIMEOUT 60
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_backend_findings.cpp
+  LIBS localbackend_core)

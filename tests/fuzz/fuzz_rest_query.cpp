@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         WriteParams write;
         (void)planRead(movies, pairs, &write);
     });
-    for (const auto &[key, value] : pairs) {
+    for (const auto &pair : pairs) {
+        const QString &key = pair.first;
+        const QString &value = pair.second;
         refusedOrRead([&] { (void)parseSelect(value); });
         refusedOrRead([&] { (void)parseFilterValue(value); });
         refusedOrRead([&] { (void)parseLogicTree(key != QLatin1String("or"), key.startsWith(u'n'), value); });
