@@ -99,5 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     server.peer->ping();
     // A frame that ends the channel closes the connection instead of answering.
     runUntil([&] { return server.answered || !server.peer || !socket->isConnected(); });
+    channel.reset();
+    socket.reset();
+    // Without a running exec() nothing else deletes what deleteLater() left.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
