@@ -1,5 +1,7 @@
 #include "core/claims.h"
 
+#include "core/jwt.h"
+
 namespace localbackend {
 
 bool Claims::fromJwtClaims(const QJsonObject &claims, Claims *out)
@@ -16,7 +18,7 @@ bool Claims::fromJwtClaims(const QJsonObject &claims, Claims *out)
         return false;
     result.userId = claims.value(QStringLiteral("sub")).toString();
     result.email = claims.value(QStringLiteral("email")).toString();
-    result.expiresAt = static_cast<qint64>(claims.value(QStringLiteral("exp")).toDouble());
+    result.expiresAt = numericDateSeconds(claims.value(QStringLiteral("exp")).toDouble());
     result.raw = claims;
     *out = result;
     return true;

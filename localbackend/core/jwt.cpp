@@ -5,11 +5,14 @@
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 
+#include <algorithm>
+
 namespace localbackend {
 
 namespace {
 
 constexpr qint64 kClockSkewSeconds = 30;
+constexpr double kFurthestSeconds = 1e15;
 
 QByteArray hs256(const QByteArray &signingInput, const QByteArray &secret)
 {
@@ -25,6 +28,11 @@ JwtCheck failure(JwtCheck::Status status, const QString &reason)
 }
 
 } // namespace
+
+qint64 numericDateSeconds(double value)
+{
+    return static_cast<qint64>(std::clamp(value, -kFurthestSeconds, kFurthestSeconds));
+}
 
 QByteArray signJwt(const QJsonObject &claims, const QByteArray &secret)
 {
@@ -66,7 +74,7 @@ JwtCheck verifyJwt(const QByteArray &token, const QByteArray &secret, qint64 now
     if (!exp.isUndefined()) {
         if (!exp.isDouble())
             return failure(JwtCheck::Status::Malformed, QStringLiteral("JWT claim exp is not a number"));
-        const qint64 expiresAt = static_cast<qint64>(exp.toDouble());
+        const qint64 expiresAt = numericDateSeconds(exp.toDouble());
         if (nowSeconds > expiresAt + kClockSkewSeconds) {
             check.status = JwtCheck::Status::Expired;
             check.reason = QStringLiteral("JWT expired");

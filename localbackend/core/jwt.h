@@ -18,6 +18,11 @@ struct JwtCheck {
     bool valid() const { return status == Status::Valid; }
 };
 
+// A NumericDate claim (`exp`, `iat`) in whole seconds. Times further than
+// 10^15 s (some 30 million years) from 1970 are cut to that bound, so that
+// the time arithmetic of their readers cannot overflow.
+qint64 numericDateSeconds(double value);
+
 // Verifies the signature before reading any claim; `exp` allows 30 s of skew.
 JwtCheck verifyJwt(const QByteArray &token, const QByteArray &secret, qint64 nowSeconds);
 

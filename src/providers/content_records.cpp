@@ -65,8 +65,10 @@ bool ContentRecords::hasGenre(const QVariantMap &item, const QString &genre)
 
 QVariantList ContentRecords::pageOf(const QVariantList &items, int page, int size)
 {
-    const qsizetype start = qsizetype(page - 1) * size;
-    if (page < 1 || size < 1 || start >= items.size())
+    if (page < 1 || size < 1)
+        return {};
+    const qsizetype start = (qsizetype(page) - 1) * size;
+    if (start >= items.size())
         return {};
     return items.mid(start, size);
 }

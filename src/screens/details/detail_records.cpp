@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace DetailRecords {
 
 namespace {
@@ -23,12 +25,14 @@ QString text(const QVariantMap &record, const char *key)
     return present(record, key) ? record.value(QLatin1String(key)).toString() : QString();
 }
 
-// The text form of a number as the back end sends it: 7.0 stays "7.0".
+// The text form of a number as the back end sends it: 7.0 stays "7.0"; a
+// whole number too large for 64 bits keeps the exponent form ("4e+51").
 QString numberText(const QVariant &value)
 {
     if (value.typeId() == QMetaType::Double) {
         const double number = value.toDouble();
-        if (number == double(qint64(number)))
+        constexpr double kLargestWhole = 9.2e18; // below 2^63
+        if (std::abs(number) <= kLargestWhole && number == std::trunc(number))
             return QString::number(qint64(number)) + QStringLiteral(".0");
         return QString::number(number);
     }
