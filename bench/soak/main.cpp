@@ -1,0 +1,249 @@
+// Prints the resident memory (VmRSS) over 100 cycles of what a viewer repeats
+// most, in the application's window against the local back end's demo
+// catalogue, signed in with the demo account: a film's details opened, the
+// film played until it plays, the player and the details closed, then every
+// tab of the shell chosen in turn. The floor is the same number of cycles of
+// a bare Qt Quick window showing a plain page and dropping it, in the same
+// process before the soak. The first 10 cycles of each warm up (caches,
+// fonts, the player engine loaded); the growth after them is the figure, as
+// KiB per cycle and as the ratio of resident memory after the last cycle to
+// that after the warm-up, side by side with the floor's.
+//
+// In folders of its own, as the suites run (from the build folder):
+//   QT_QPA_PLATFORM=offscreen ../tests/support/run_isolated.sh /tmp/soak bin/bench_soak [cycles]
+#include "resident_memory.h"
+
+#include "local_backend.h"
+#include "shell_fixture.h"
+
+#include "backend/auth_client.h"
+#include "backend/supabase_client.h"
+#include "controllers/movie_bookmarks_controller.h"
+#include "media/media_engine.h"
+#include "movie_detail_screen_state.h"
+#include "movie_player_state.h"
+#include "platform/key_value_store.h"
+#include "platform/navigator.h"
+#include "platform/registry.h"
+#include "screens/wrapper_state.h"
+#include "services/update_checker.h"
+#include "utils/video_player_helper.h"
+
+#include <QCoroTask>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
+
+namespace {
+
+constexpr int kDefaultCycles = 100;
+constexpr int kWarmUpCycles = 10;
+constexpr int kWaitMs = 20000;
+const char *const kFilmId = "1";
+
+const char *const kPlainPage = R"(
+import QtQuick
+
+Rectangle {
+    anchors.fill: parent
+    color: "#101014"
+    Column {
+        anchors.centerIn: parent
+        spacing: 12
+        Text { text: "A plain page"; color: "white"; font.pixelSize: 32 }
+        Repeater {
+            model: 8
+            Rectangle { width: 480; height: 40; radius: 8; color: "#2a2a33"
+                        Text { anchors.centerIn: parent; text: "Row " + index; color: "white" } }
+        }
+    }
+}
+)";
+
+bool waitForFrame(QQuickWindow *window)
+{
+    QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return frames.wait(2000);
+}
+
+// Resident memory after each cycle, the first entry before the first cycle.
+struct Run
+{
+    QList<qint64> kib;
+
+    qint64 at(int cycle) const { return kib.value(cycle, -1); }
+    double perCycle(int from, int to) const { return double(at(to) - at(from)) / (to - from); }
+    double ratio(int from, int to) const { return double(at(to)) / double(at(from)); }
+};
+
+bool runCycles(int cycles, Run &run, const char *name, const std::function<bool(int)> &cycle)
+{
+    run.kib.append(residentKiB());
+    for (int i = 1; i <= cycles; ++i) {
+        if (!cycle(i)) {
+            std::fprintf(stderr, "%s: cycle %d failed\n", name, i);
+            return false;
+        }
+        run.kib.append(residentKiB());
+        if (i % 10 == 0 || i == 1)
+            std::printf("%s cycle %3d: %8lld KiB\n", name, i, static_cast<long long>(run.at(i)));
+        std::fflush(stdout);
+    }
+    return true;
+}
+
+// The floor's cycle: the plain page made in a shown window, drawn, dropped.
+bool floorCycle(QQmlEngine &engine, QQuickWindow &window)
+{
+    QQmlComponent component(&engine);
+    component.setData(kPlainPage, QUrl(QStringLiteral("qrc:/soak/PlainPage.qml")));
+    auto *page = qobject_cast<QQuickItem *>(component.create());
+    if (!page)
+        return false;
+    page->setParentItem(window.contentItem());
+    const bool drawn = waitForFrame(&window);
+    delete page;
+    return drawn && waitForFrame(&window);
+}
+
+// The soak's cycle: the details of the demo film, its film played, both
+// closed, then every tab chosen and the first again.
+bool soakCycle(ShellWindow &shell)
+{
+    Navigator &navigator = Navigator::instance();
+    // Each cycle starts the film from its beginning, with no offer to resume.
+    VideoPlayerHelper::removeSavedProgress(QString::fromLatin1(kFilmId));
+    navigator.pushNamed(QStringLiteral("/movie-details/") + QString::fromLatin1(kFilmId),
+                        QVariantMap {{QStringLiteral("id"), QString::fromLatin1(kFilmId)}});
+    QPointer<MovieDetailScreenState> details;
+    if (!QTest::qWaitFor([&] {
+            details = qobject_cast<MovieDetailScreenState *>(shell.findObject(QStringLiteral("movieDetailState")));
+            return details && details->isLoaded() && !details->similarContent().isEmpty();
+        }, kWaitMs) || !shell.waitForFrame())
+        return false;
+
+    details->play();
+    QPointer<MoviePlayerState> player;
+    if (!QTest::qWaitFor([&] {
+            if (!player && ShellWindow::currentPage() == QLatin1String("MoviePlayer.qml"))
+                player = shell.object<MoviePlayerState>();
+            return player && player->isInitialized() && player->isPlaying();
+        }, kWaitMs) || !shell.waitForFrame())
+        return false;
+
+    navigator.maybePop();
+    if (!QTest::qWaitFor([&] {
+            return !player && details && !details->isBusy()
+                && ShellWindow::currentPage() == QLatin1String("MovieDetailScreen.qml");
+        }, kWaitMs))
+        return false;
+    navigator.maybePop();
+    if (!QTest::qWaitFor([&] { return !details && navigator.depth() == 1; }, kWaitMs))
+        return false;
+
+    auto *wrapper = shell.object<WrapperState>();
+    if (!wrapper)
+        return false;
+    for (int tab = 1; tab <= WrapperState::kTabCount; ++tab) {
+        wrapper->onTabTapped(tab % WrapperState::kTabCount);
+        if (!shell.waitForFrame())
+            return false;
+        QTest::qWait(30); // the tab's refresh answered from the store or the back end
+    }
+    return wrapper->selectedIndex() == 0;
+}
+
+// Memory the allocator and the script engine hold without it being in use.
+void releaseFreedMemory(QQmlEngine *engine)
+{
+    if (engine)
+        engine->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+}
+
+void printSummary(const char *name, const Run &run, int cycles, qint64 trimmedKiB)
+{
+    const int half = kWarmUpCycles + (cycles - kWarmUpCycles) / 2;
+    std::printf("%s: before %lld KiB, after warm-up (%d) %lld KiB, after %d cycles %lld KiB; "
+                "%.1f KiB per cycle after warm-up, %.1f KiB per cycle over the last half; "
+                "after the collector and malloc_trim %lld KiB\n",
+                name, static_cast<long long>(run.at(0)), kWarmUpCycles,
+                static_cast<long long>(run.at(kWarmUpCycles)), cycles, static_cast<long long>(run.at(cycles)),
+                run.perCycle(kWarmUpCycles, cycles), run.perCycle(half, cycles),
+                static_cast<long long>(trimmedKiB));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const int cycles = argc > 1 ? QByteArray(argv[1]).toInt() : kDefaultCycles;
+    if (cycles <= kWarmUpCycles + 1) {
+        std::fprintf(stderr, "usage: bench_soak [cycles > %d]\n", kWarmUpCycles + 1);
+        return 2;
+    }
+    MediaEngine::setAudioOutput(QStringLiteral("null"));
+    UpdateChecker::setChecksAllowed(false);
+    // The fixture finds the local back end in the build tree, beside this program.
+    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
+        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::LocalBackend backend;
+    if (!backend.start()) {
+        std::fprintf(stderr, "the local back end did not start\n");
+        return 1;
+    }
+
+    Run floor;
+    qint64 floorTrimmed = -1;
+    {
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(1280, 800);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window)
+            || !runCycles(cycles, floor, "floor", [&](int) { return floorCycle(engine, window); }))
+            return 1;
+        releaseFreedMemory(&engine);
+        floorTrimmed = residentKiB();
+    }
+
+    ShellWindow shell;
+    backend::SupabaseClient &client = shell.services().connectBackEnd(backend.baseUrl(), backend.anonKey());
+    QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+    shell.services().registerStartupControllers();
+    KeyValueStore *store = &KeyValueStore::instance();
+    shell.services().registry().put<MovieBookmarksController>(
+            [store] { return std::make_unique<MovieBookmarksController>(*store); });
+    if (!shell.open(1280, 800) || !shell.pushShell()) {
+        std::fprintf(stderr, "the application's window did not open\n");
+        return 1;
+    }
+    Run soak;
+    if (!runCycles(cycles, soak, "soak", [&](int) { return soakCycle(shell); }))
+        return 1;
+    releaseFreedMemory(qmlEngine(shell.window()));
+    const qint64 soakTrimmed = residentKiB();
+
+    printSummary("floor", floor, cycles, floorTrimmed);
+    printSummary("soak", soak, cycles, soakTrimmed);
+    std::printf("ratio resident after %d cycles / after warm-up: soak %.3f, floor %.3f\n", cycles,
+                soak.ratio(kWarmUpCycles, cycles), floor.ratio(kWarmUpCycles, cycles));
+    return 0;
+}
