@@ -1,13 +1,16 @@
-// Prints the resident memory (VmRSS) over 100 cycles of what a viewer repeats
+// Prints the resident memory (VmRSS) over cycles of what a viewer repeats
 // most, in the application's window against the local back end's demo
-// catalogue, signed in with the demo account: a film's details opened, the
-// film played until it plays, the player and the details closed, then every
-// tab of the shell chosen in turn. The floor is the same number of cycles of
-// a bare Qt Quick window showing a plain page and dropping it, in the same
-// process before the soak. The first 10 cycles of each warm up (caches,
-// fonts, the player engine loaded); the growth after them is the figure, as
-// KiB per cycle and as the ratio of resident memory after the last cycle to
-// that after the warm-up, side by side with the floor's.
+// catalogue, signed in with the demo account: 100 cycles of a film's details
+// opened, the film played until it plays, the player and the details closed;
+// then 100 cycles of every tab of the shell chosen in turn. The floor is the
+// same number of cycles of a bare Qt Quick window showing a plain page and
+// dropping it, in the same process before the rest. Each sample follows the
+// script engine's collector and malloc_trim, so that it counts what is still
+// held. The first 10 cycles of each warm up (caches, fonts, the player engine
+// loaded); the figure is the growth after them, in KiB per cycle (over all
+// of them and over the last half, which shows whether it settles) and as the
+// ratio of resident memory after the last cycle to that after the warm-up,
+// with the floor's beside it.
 //
 // In folders of its own, as the suites run (from the build folder):
 //   QT_QPA_PLATFORM=offscreen ../tests/support/run_isolated.sh /tmp/soak bin/bench_soak [cycles]
@@ -81,9 +84,26 @@ bool waitForFrame(QQuickWindow *window)
     return frames.wait(2000);
 }
 
+// Memory the allocator and the script engine hold without it being in use
+// goes back before each sample, so that what stays is what is still held.
+void releaseFreedMemory(QQmlEngine *engine)
+{
+    if (engine)
+        engine->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+}
+
+qint64 sample(QQmlEngine *engine)
+{
+    releaseFreedMemory(engine);
+    return residentKiB();
+}
+
 // Resident memory after each cycle, the first entry before the first cycle.
 struct Run
 {
+    const char *name;
     QList<qint64> kib;
 
     qint64 at(int cycle) const { return kib.value(cycle, -1); }
@@ -91,17 +111,17 @@ struct Run
     double ratio(int from, int to) const { return double(at(to)) / double(at(from)); }
 };
 
-bool runCycles(int cycles, Run &run, const char *name, const std::function<bool(int)> &cycle)
+bool runCycles(int cycles, Run &run, QQmlEngine *engine, const std::function<bool()> &cycle)
 {
-    run.kib.append(residentKiB());
+    run.kib.append(sample(engine));
     for (int i = 1; i <= cycles; ++i) {
-        if (!cycle(i)) {
-            std::fprintf(stderr, "%s: cycle %d failed\n", name, i);
+        if (!cycle()) {
+            std::fprintf(stderr, "%s: cycle %d failed\n", run.name, i);
             return false;
         }
-        run.kib.append(residentKiB());
+        run.kib.append(sample(engine));
         if (i % 10 == 0 || i == 1)
-            std::printf("%s cycle %3d: %8lld KiB\n", name, i, static_cast<long long>(run.at(i)));
+            std::printf("%s, cycle %3d: %8lld KiB\n", run.name, i, static_cast<long long>(run.at(i)));
         std::fflush(stdout);
     }
     return true;
@@ -121,9 +141,9 @@ bool floorCycle(QQmlEngine &engine, QQuickWindow &window)
     return drawn && waitForFrame(&window);
 }
 
-// The soak's cycle: the details of the demo film, its film played, both
-// closed, then every tab chosen and the first again.
-bool soakCycle(ShellWindow &shell)
+// A cycle of the details and the film player: the details of the demo film,
+// its film played until it plays, the player closed, the details closed.
+bool detailsAndPlayerCycle(ShellWindow &shell)
 {
     Navigator &navigator = Navigator::instance();
     // Each cycle starts the film from its beginning, with no offer to resume.
@@ -153,9 +173,12 @@ bool soakCycle(ShellWindow &shell)
         }, kWaitMs))
         return false;
     navigator.maybePop();
-    if (!QTest::qWaitFor([&] { return !details && navigator.depth() == 1; }, kWaitMs))
-        return false;
+    return QTest::qWaitFor([&] { return !details && navigator.depth() == 1; }, kWaitMs);
+}
 
+// A cycle of the tabs: every tab of the shell chosen in turn, then the first.
+bool tabsCycle(ShellWindow &shell)
+{
     auto *wrapper = shell.object<WrapperState>();
     if (!wrapper)
         return false;
@@ -168,25 +191,15 @@ bool soakCycle(ShellWindow &shell)
     return wrapper->selectedIndex() == 0;
 }
 
-// Memory the allocator and the script engine hold without it being in use.
-void releaseFreedMemory(QQmlEngine *engine)
-{
-    if (engine)
-        engine->collectGarbage();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    malloc_trim(0);
-}
-
-void printSummary(const char *name, const Run &run, int cycles, qint64 trimmedKiB)
+void printSummary(const Run &run, int cycles)
 {
     const int half = kWarmUpCycles + (cycles - kWarmUpCycles) / 2;
-    std::printf("%s: before %lld KiB, after warm-up (%d) %lld KiB, after %d cycles %lld KiB; "
-                "%.1f KiB per cycle after warm-up, %.1f KiB per cycle over the last half; "
-                "after the collector and malloc_trim %lld KiB\n",
-                name, static_cast<long long>(run.at(0)), kWarmUpCycles,
+    std::printf("%s: before %lld KiB, after the warm-up's %d cycles %lld KiB, after %d cycles %lld KiB; "
+                "after the warm-up %+.1f KiB per cycle, over the last half %+.1f KiB per cycle; "
+                "ratio after/after warm-up %.3f\n",
+                run.name, static_cast<long long>(run.at(0)), kWarmUpCycles,
                 static_cast<long long>(run.at(kWarmUpCycles)), cycles, static_cast<long long>(run.at(cycles)),
-                run.perCycle(kWarmUpCycles, cycles), run.perCycle(half, cycles),
-                static_cast<long long>(trimmedKiB));
+                run.perCycle(kWarmUpCycles, cycles), run.perCycle(half, cycles), run.ratio(kWarmUpCycles, cycles));
 }
 
 } // namespace
@@ -210,18 +223,15 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    Run floor;
-    qint64 floorTrimmed = -1;
+    Run floor {"floor (plain page)", {}};
     {
         QQmlEngine engine;
         QQuickWindow window;
         window.resize(1280, 800);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)
-            || !runCycles(cycles, floor, "floor", [&](int) { return floorCycle(engine, window); }))
+            || !runCycles(cycles, floor, &engine, [&] { return floorCycle(engine, window); }))
             return 1;
-        releaseFreedMemory(&engine);
-        floorTrimmed = residentKiB();
     }
 
     ShellWindow shell;
@@ -235,15 +245,20 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the application's window did not open\n");
         return 1;
     }
-    Run soak;
-    if (!runCycles(cycles, soak, "soak", [&](int) { return soakCycle(shell); }))
+    QQmlEngine *engine = qmlEngine(shell.window());
+    Run player {"details and film player", {}};
+    Run tabs {"every tab", {}};
+    if (!runCycles(cycles, player, engine, [&] { return detailsAndPlayerCycle(shell); })
+        || !runCycles(cycles, tabs, engine, [&] { return tabsCycle(shell); }))
         return 1;
-    releaseFreedMemory(qmlEngine(shell.window()));
-    const qint64 soakTrimmed = residentKiB();
 
-    printSummary("floor", floor, cycles, floorTrimmed);
-    printSummary("soak", soak, cycles, soakTrimmed);
-    std::printf("ratio resident after %d cycles / after warm-up: soak %.3f, floor %.3f\n", cycles,
-                soak.ratio(kWarmUpCycles, cycles), floor.ratio(kWarmUpCycles, cycles));
+    for (const Run *run : {&floor, &player, &tabs})
+        printSummary(*run, cycles);
+    // The floor's growth is the noise a Qt Quick window alone makes.
+    std::printf("growth per cycle after the warm-up against the floor's (%+.1f KiB): details and film player %.1f, "
+                "every tab %.1f\n",
+                floor.perCycle(kWarmUpCycles, cycles),
+                player.perCycle(kWarmUpCycles, cycles) / floor.perCycle(kWarmUpCycles, cycles),
+                tabs.perCycle(kWarmUpCycles, cycles) / floor.perCycle(kWarmUpCycles, cycles));
     return 0;
 }

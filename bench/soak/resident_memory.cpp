@@ -1,17 +1,22 @@
 #include "resident_memory.h"
 
-#include <QFile>
+#include <cstdio>
+#include <cstring>
 
 qint64 residentKiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    // A pseudo-file without a size, read line by line.
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status)
         return -1;
-    // The pseudo-file has no size: read it line by line.
-    while (!status.atEnd()) {
-        const QByteArray line = status.readLine();
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    long long kib = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            std::sscanf(line + 6, "%lld", &kib);
+            break;
+        }
     }
-    return -1;
+    std::fclose(status);
+    return kib;
 }
