@@ -42,6 +42,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <malloc.h>
@@ -88,40 +89,72 @@ bool waitForFrame(QQuickWindow *window)
 // goes back before each sample, so that what stays is what is still held.
 void releaseFreedMemory(QQmlEngine *engine)
 {
+    // A closed player's engine is destroyed on the global pool.
+    QThreadPool::globalInstance()->waitForDone(10000);
     if (engine)
         engine->collectGarbage();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
 }
 
-qint64 sample(QQmlEngine *engine)
+// One figure sampled after each cycle, the first entry before the first cycle.
+struct Series
 {
-    releaseFreedMemory(engine);
-    return residentKiB();
-}
-
-// Resident memory after each cycle, the first entry before the first cycle.
-struct Run
-{
-    const char *name;
     QList<qint64> kib;
 
     qint64 at(int cycle) const { return kib.value(cycle, -1); }
-    double perCycle(int from, int to) const { return double(at(to) - at(from)) / (to - from); }
+    // The least-squares slope of the samples from cycle `from` to `to`, in
+    // KiB per cycle: single samples move by tens of MiB with what the
+    // player's threads hold at that moment.
+    double perCycle(int from, int to) const
+    {
+        const int n = to - from + 1;
+        double meanX = 0, meanY = 0;
+        for (int i = from; i <= to; ++i) {
+            meanX += i;
+            meanY += double(at(i));
+        }
+        meanX /= n;
+        meanY /= n;
+        double covariance = 0, variance = 0;
+        for (int i = from; i <= to; ++i) {
+            covariance += (i - meanX) * (double(at(i)) - meanY);
+            variance += (i - meanX) * (i - meanX);
+        }
+        return covariance / variance;
+    }
     double ratio(int from, int to) const { return double(at(to)) / double(at(from)); }
+};
+
+// Resident memory, and the allocator's bytes in use (which leave out what
+// it keeps free in its arenas), after each cycle.
+struct Run
+{
+    const char *name;
+    Series resident;
+    Series heap;
+
+    void sample(QQmlEngine *engine)
+    {
+        releaseFreedMemory(engine);
+        resident.kib.append(residentKiB());
+        const struct mallinfo2 info = mallinfo2();
+        heap.kib.append(qint64((info.uordblks + info.hblkhd) / 1024));
+    }
 };
 
 bool runCycles(int cycles, Run &run, QQmlEngine *engine, const std::function<bool()> &cycle)
 {
-    run.kib.append(sample(engine));
+    run.sample(engine);
     for (int i = 1; i <= cycles; ++i) {
         if (!cycle()) {
             std::fprintf(stderr, "%s: cycle %d failed\n", run.name, i);
             return false;
         }
-        run.kib.append(sample(engine));
+        run.sample(engine);
         if (i % 10 == 0 || i == 1)
-            std::printf("%s, cycle %3d: %8lld KiB\n", run.name, i, static_cast<long long>(run.at(i)));
+            std::printf("%s, cycle %3d: resident %8lld KiB, heap in use %8lld KiB\n", run.name, i,
+                        static_cast<long long>(run.resident.at(i)), static_cast<long long>(run.heap.at(i)));
         std::fflush(stdout);
     }
     return true;
@@ -191,15 +224,16 @@ bool tabsCycle(ShellWindow &shell)
     return wrapper->selectedIndex() == 0;
 }
 
-void printSummary(const Run &run, int cycles)
+void printSummary(const char *what, const char *name, const Series &series, int cycles)
 {
     const int half = kWarmUpCycles + (cycles - kWarmUpCycles) / 2;
-    std::printf("%s: before %lld KiB, after the warm-up's %d cycles %lld KiB, after %d cycles %lld KiB; "
+    std::printf("%s, %s: before %lld KiB, after the warm-up's %d cycles %lld KiB, after %d cycles %lld KiB; "
                 "after the warm-up %+.1f KiB per cycle, over the last half %+.1f KiB per cycle; "
                 "ratio after/after warm-up %.3f\n",
-                run.name, static_cast<long long>(run.at(0)), kWarmUpCycles,
-                static_cast<long long>(run.at(kWarmUpCycles)), cycles, static_cast<long long>(run.at(cycles)),
-                run.perCycle(kWarmUpCycles, cycles), run.perCycle(half, cycles), run.ratio(kWarmUpCycles, cycles));
+                name, what, static_cast<long long>(series.at(0)), kWarmUpCycles,
+                static_cast<long long>(series.at(kWarmUpCycles)), cycles, static_cast<long long>(series.at(cycles)),
+                series.perCycle(kWarmUpCycles, cycles), series.perCycle(half, cycles),
+                series.ratio(kWarmUpCycles, cycles));
 }
 
 } // namespace
@@ -223,7 +257,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    Run floor {"floor (plain page)", {}};
+    Run floor {"floor (plain page)", {}, {}};
     {
         QQmlEngine engine;
         QQuickWindow window;
@@ -246,19 +280,21 @@ int main(int argc, char *argv[])
         return 1;
     }
     QQmlEngine *engine = qmlEngine(shell.window());
-    Run player {"details and film player", {}};
-    Run tabs {"every tab", {}};
+    Run player {"details and film player", {}, {}};
+    Run tabs {"every tab", {}, {}};
     if (!runCycles(cycles, player, engine, [&] { return detailsAndPlayerCycle(shell); })
         || !runCycles(cycles, tabs, engine, [&] { return tabsCycle(shell); }))
         return 1;
 
-    for (const Run *run : {&floor, &player, &tabs})
-        printSummary(*run, cycles);
+    for (const Run *run : {&floor, &player, &tabs}) {
+        printSummary("resident", run->name, run->resident, cycles);
+        printSummary("heap in use", run->name, run->heap, cycles);
+    }
     // The floor's growth is the noise a Qt Quick window alone makes.
-    std::printf("growth per cycle after the warm-up against the floor's (%+.1f KiB): details and film player %.1f, "
-                "every tab %.1f\n",
-                floor.perCycle(kWarmUpCycles, cycles),
-                player.perCycle(kWarmUpCycles, cycles) / floor.perCycle(kWarmUpCycles, cycles),
-                tabs.perCycle(kWarmUpCycles, cycles) / floor.perCycle(kWarmUpCycles, cycles));
+    std::printf("resident growth per cycle after the warm-up against the floor's (%+.1f KiB): "
+                "details and film player %.1f, every tab %.1f\n",
+                floor.resident.perCycle(kWarmUpCycles, cycles),
+                player.resident.perCycle(kWarmUpCycles, cycles) / floor.resident.perCycle(kWarmUpCycles, cycles),
+                tabs.resident.perCycle(kWarmUpCycles, cycles) / floor.resident.perCycle(kWarmUpCycles, cycles));
     return 0;
 }
