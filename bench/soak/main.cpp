@@ -1,16 +1,17 @@
-// Prints the resident memory (VmRSS) over cycles of what a viewer repeats
-// most, in the application's window against the local back end's demo
-// catalogue, signed in with the demo account: 100 cycles of a film's details
-// opened, the film played until it plays, the player and the details closed;
-// then 100 cycles of every tab of the shell chosen in turn. The floor is the
-// same number of cycles of a bare Qt Quick window showing a plain page and
-// dropping it, in the same process before the rest. Each sample follows the
-// script engine's collector and malloc_trim, so that it counts what is still
-// held. The first 10 cycles of each warm up (caches, fonts, the player engine
-// loaded); the figure is the growth after them, in KiB per cycle (over all
-// of them and over the last half, which shows whether it settles) and as the
-// ratio of resident memory after the last cycle to that after the warm-up,
-// with the floor's beside it.
+// Prints the memory over cycles of what a viewer repeats most, in the
+// application's window against the local back end's demo catalogue, signed
+// in with the demo account: 100 cycles of a film's details opened, the film
+// played until it plays, the player and the details closed; then 100 cycles
+// of every tab of the shell chosen in turn. The floor is the same number of
+// cycles of a bare Qt Quick window showing a plain page and dropping it, in
+// the same process before the rest. Each sample is the resident memory
+// (VmRSS) and the allocator's bytes in use, taken after the player engines'
+// teardown, the script engine's collector and malloc_trim, so that it counts
+// what is still held. The first 10 cycles of each warm up (caches, fonts, the
+// player engine loaded); the figure is the growth after them, in KiB per
+// cycle (fitted over all of them and over the last half, which shows whether
+// it settles) and as the ratio of memory after the last cycle to that after
+// the warm-up, with the floor's beside it; then once more after a minute idle.
 //
 // In folders of its own, as the suites run (from the build folder):
 //   QT_QPA_PLATFORM=offscreen ../tests/support/run_isolated.sh /tmp/soak bin/bench_soak [cycles]
@@ -57,6 +58,7 @@ namespace {
 constexpr int kDefaultCycles = 100;
 constexpr int kWarmUpCycles = 10;
 constexpr int kWaitMs = 20000;
+constexpr int kIdleMs = 65000;
 const char *const kFilmId = "1";
 
 const char *const kPlainPage = R"(
@@ -133,6 +135,8 @@ struct Run
     const char *name;
     Series resident;
     Series heap;
+    qint64 idleResidentKiB = -1;
+    qint64 idleHeapKiB = -1;
 
     void sample(QQmlEngine *engine)
     {
@@ -142,6 +146,16 @@ struct Run
         heap.kib.append(qint64((info.uordblks + info.hblkhd) / 1024));
     }
 };
+
+// Qt Quick frees the pictures no item shows any more by a timer, a few at a
+// time every half minute: the idle sample shows what stays once it has run.
+void idle(Run &run, QQmlEngine *engine)
+{
+    QTest::qWait(kIdleMs);
+    run.sample(engine);
+    run.idleResidentKiB = run.resident.kib.takeLast();
+    run.idleHeapKiB = run.heap.kib.takeLast();
+}
 
 bool runCycles(int cycles, Run &run, QQmlEngine *engine, const std::function<bool()> &cycle)
 {
@@ -282,13 +296,20 @@ int main(int argc, char *argv[])
     QQmlEngine *engine = qmlEngine(shell.window());
     Run player {"details and film player", {}, {}};
     Run tabs {"every tab", {}, {}};
-    if (!runCycles(cycles, player, engine, [&] { return detailsAndPlayerCycle(shell); })
-        || !runCycles(cycles, tabs, engine, [&] { return tabsCycle(shell); }))
+    if (!runCycles(cycles, player, engine, [&] { return detailsAndPlayerCycle(shell); }))
         return 1;
+    idle(player, engine);
+    if (!runCycles(cycles, tabs, engine, [&] { return tabsCycle(shell); }))
+        return 1;
+    idle(tabs, engine);
 
     for (const Run *run : {&floor, &player, &tabs}) {
         printSummary("resident", run->name, run->resident, cycles);
         printSummary("heap in use", run->name, run->heap, cycles);
+        if (run->idleResidentKiB >= 0)
+            std::printf("%s, after %d s idle: resident %lld KiB, heap in use %lld KiB\n", run->name,
+                        kIdleMs / 1000, static_cast<long long>(run->idleResidentKiB),
+                        static_cast<long long>(run->idleHeapKiB));
     }
     // The floor's growth is the noise a Qt Quick window alone makes.
     std::printf("resident growth per cycle after the warm-up against the floor's (%+.1f KiB): "
