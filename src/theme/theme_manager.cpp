@@ -19,8 +19,10 @@ ThemeManager::ThemeManager(KeyValueStore &store)
     const QVariant stored = m_store.read(QString::fromLatin1(kStoreKey));
     m_mode = stored.isValid() ? themeModeFromString(stored.toString()) : getSystemThemeMode();
     m_dark = isDark();
-    if (qApp)
-        qApp->installEventFilter(this);
+    // Through QCoreApplication: qApp here is a cast to QGuiApplication,
+    // which a process without a GUI (a tool, a test) does not have.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 AppTheme::Kind ThemeManager::getSystemThemeMode()
@@ -68,7 +70,7 @@ void ThemeManager::setMode(AppTheme::Kind mode)
 bool ThemeManager::eventFilter(QObject *watched, QEvent *event)
 {
     // The platform's brightness only matters while following the system.
-    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange
         && m_mode == AppTheme::system)
         setMode(AppTheme::system);
     return QObject::eventFilter(watched, event);
