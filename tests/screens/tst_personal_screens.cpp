@@ -3,6 +3,7 @@
 // key events.
 
 #include "app.h"
+#include "task_wait.h"
 #include "app_services.h"
 #include "backend/session_store.h"
 #include "backend/supabase_client.h"
@@ -213,7 +214,7 @@ private Q_SLOTS:
         AppSettings::instance().probeUrl = m_server.probeUrl().toString();
         AppSettings::instance().manifestUrl = m_server.manifestUrl().toString();
         m_client = &m_services->connectBackEnd(m_server.baseUrl(), m_server.anonKey());
-        QCoro::waitFor(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
+        testsupport::awaitTask(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
         QVERIFY(m_client->auth().hasSession());
         Navigator::instance().reset();
         RudavizEZAriziAppState::defineRoutes();
@@ -506,8 +507,8 @@ private Q_SLOTS:
         }
 
         // It stays after a sign-out and a sign-in, and the screen shows it.
-        QCoro::waitFor(m_client->auth().signOut());
-        QCoro::waitFor(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
+        testsupport::awaitTask(m_client->auth().signOut());
+        testsupport::awaitTask(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
         QCOMPARE(m_client->auth().currentUser()->userMetadata.value(QStringLiteral("name")).toString(),
                  QStringLiteral("Grace Nakato"));
         open(Routes::Account, QStringLiteral("AccountScreen.qml"), QStringLiteral("nameField"));

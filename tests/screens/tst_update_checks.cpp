@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "task_wait.h"
 
 #include "controllers/maintenance_controller.h"
 #include "local_backend.h"
@@ -128,7 +129,7 @@ private Q_SLOTS:
         maintenance()->setMaintenanceState(true);
         UpdateChecker checker;
         openMandatoryUpdateOnRequest(checker);
-        QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), answer);
+        QCOMPARE(testsupport::awaitTask(checker.checkMaintenanceStatus()), answer);
         QCOMPARE(manifestRequests(), 1);
         // The answer changes nothing by itself.
         QVERIFY(maintenance()->isInMaintenance());
@@ -159,25 +160,25 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, 1h); // its background check is run by hand
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QVERIFY(maintenance()->isInMaintenance());
         // The full check reads the state it set: it is skipped now.
         const int before = manifestRequests();
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(manifestRequests(), before);
 
         // Maintenance ends: the background check turns off what the full check turned on.
         QVERIFY(backend.setManifest(kRunning.json()));
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QVERIFY(!maintenance()->isInMaintenance());
 
         // The shell's check turns it off while the background check still
         // finds it on: the next background check turns it on again.
         QVERIFY(backend.setManifest(kInMaintenance.json()));
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QVERIFY(maintenance()->isInMaintenance());
         maintenance()->setMaintenanceState(false);
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QVERIFY(maintenance()->isInMaintenance());
         QVERIFY(!checker.updatePageShown());
     }
@@ -226,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kUnsupported.json()));
         UpdateChecker checker;
         QSignalSpy asked(&checker, &UpdateChecker::mandatoryUpdateRequired);
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.first().at(0).toMap().value(QStringLiteral("releaseNotes")).toString(),
                  QStringLiteral("Faster start"));
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
         QVERIFY(!checker.updatePageShown());
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(asked.count(), 2);
     }
 
@@ -243,10 +244,10 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kUnsupported.json()));
         UpdateChecker checker;
         openMandatoryUpdateOnRequest(checker);
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QVERIFY(!checker.updatePageShown());
         openWithAPage();
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QVERIFY(checker.updatePageShown());
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"));
     }
@@ -273,7 +274,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(manifest));
         UpdateChecker checker;
         openMandatoryUpdateOnRequest(checker);
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(maintenance()->isInMaintenance(), inMaintenance);
         QCOMPARE(checker.updatePageShown(), page);
         QTRY_COMPARE(ShellWindow::currentPage() == QStringLiteral("MandatoryUpdatePage.qml"), page);
@@ -304,7 +305,7 @@ private Q_SLOTS:
         UpdateChecker checker(nullptr, 1h);
         openMandatoryUpdateOnRequest(checker);
         // The background check, since the full check is skipped in maintenance.
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QCOMPARE(PushClient::instance().optedIn(), optedInAfter);
         // A manifest the check cannot read changes nothing else.
         if (!manifest.contains("maintenance"))
@@ -320,7 +321,7 @@ private Q_SLOTS:
         service.initialize();
         QVERIFY(!service.isInitialized());
         QVERIFY(!service.checker());
-        QCoro::waitFor(service.checkForUpdates());
+        testsupport::awaitTask(service.checkForUpdates());
         QVERIFY(!service.isInitialized());
 
         maintenance()->setMaintenanceState(true);
@@ -329,8 +330,8 @@ private Q_SLOTS:
         QVERIFY(!maintenance()->isInMaintenance());
         UpdateChecker checker(nullptr, 100ms);
         openMandatoryUpdateOnRequest(checker);
-        QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), false);
-        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(testsupport::awaitTask(checker.checkMaintenanceStatus()), false);
+        testsupport::awaitTask(checker.checkForUpdate());
         QTest::qWait(500);
         QCOMPARE(manifestRequests(), 0);
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("Wrapper.qml"));
@@ -350,7 +351,7 @@ private Q_SLOTS:
         service.dispose();
         QVERIFY(!service.checker());
         QVERIFY(backend.setManifest(kInMaintenance.json()));
-        QCoro::waitFor(service.checkForUpdates());
+        testsupport::awaitTask(service.checkForUpdates());
         QVERIFY(service.isInitialized());
         QVERIFY(service.checker());
         QCOMPARE(manifestRequests(), 1);
@@ -384,7 +385,7 @@ private Q_SLOTS:
         // A later check that cannot read the manifest counts as not in maintenance.
         QVERIFY(backend.setManifest("{}"));
         auto *state = shell->object<WrapperState>();
-        QCoro::waitFor(state->checkMaintenanceStatus());
+        testsupport::awaitTask(state->checkMaintenanceStatus());
         QVERIFY(!maintenance()->isInMaintenance());
     }
 

@@ -1,4 +1,5 @@
 #include "installed.h"
+#include "task_wait.h"
 #include "platform/app_links.h"
 #include "platform/share_sheet.h"
 #include "platform/snack_bar_queue.h"
@@ -285,7 +286,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         SnackBarQueue::titled().clear();
         const QVariantMap item { { "id", 42 }, { "title", "Heat" }, { "duration", 120 } };
-        QCoro::waitFor(DeepLinkService::shareMovie(item));
+        testsupport::awaitTask(DeepLinkService::shareMovie(item));
         const QString link = DeepLinkService::generateMovieLink(QStringLiteral("42"), QStringLiteral("Heat"));
         QCOMPARE(QGuiApplication::clipboard()->text(), DeepLinkService::shareContent(item, DeepLinkService::Kind::Movie).text);
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(link));
@@ -295,7 +296,7 @@ private Q_SLOTS:
 
         // The shared link opens the same title.
         QCOMPARE(DeepLinkService::titleIdFromLink(link), QStringLiteral("42"));
-        QCoro::waitFor(DeepLinkService::shareSeries({ { "id", 7 }, { "title", "Dark" } }));
+        testsupport::awaitTask(DeepLinkService::shareSeries({ { "id", 7 }, { "title", "Dark" } }));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("📺 Check out \"Dark\"")));
         SnackBarQueue::titled().clear();
     }

@@ -4,6 +4,7 @@
 // routes and their arguments, and the guards: a checked route id, one
 // hand-off at a time, a chosen season that has gone.
 #include "../shell_fixture.h"
+#include "task_wait.h"
 
 #include "backend/auth_client.h"
 #include "backend/supabase_client.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
                 [this](const QString &message) { plainSnackBars.append(message); });
         shell = std::make_unique<ShellWindow>();
         backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         shell->services().registerStartupControllers();
         KeyValueStore *store = &KeyValueStore::instance();
         shell->services().registry().put<MovieBookmarksController>(
@@ -312,7 +313,7 @@ private Q_SLOTS:
         seasons.removeLast(); // only the season with nothing published
         bare.insert("seasons", seasons);
         const int depth = Navigator::instance().depth();
-        QCoro::waitFor(state->handler()->handlePlay(bare));
+        testsupport::awaitTask(state->handler()->handlePlay(bare));
         QCOMPARE(Navigator::instance().depth(), depth);
         QCOMPARE(DialogService::instance().count(), 0);
         QVERIFY(!state->isBusy());
@@ -339,7 +340,7 @@ private Q_SLOTS:
         auto state = loaded(kSeries);
         QVERIFY(state);
         const QVariantMap stranger { { "id", 999 }, { "title", "Stranger" }, { "published", true } };
-        QCoro::waitFor(state->handler()->handleDownloadEpisode(stranger, state->movieData(), 1));
+        testsupport::awaitTask(state->handler()->handleDownloadEpisode(stranger, state->movieData(), 1));
         QTRY_VERIFY(plainSnackBars.contains("Episode not found"));
         QVERIFY(!state->isBusy());
     }

@@ -1,0 +1,24 @@
+#include "signal_waits.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QSignalSpy>
+
+namespace testsupport {
+
+QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs)
+{
+    const auto fired = [&]() -> QSignalSpy * {
+        for (QSignalSpy *spy : spies) {
+            if (!spy->isEmpty())
+                return spy;
+        }
+        return nullptr;
+    };
+    QDeadlineTimer deadline(limitMs);
+    while (!fired() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return fired();
+}
+
+} // namespace testsupport
