@@ -156,8 +156,10 @@ private Q_SLOTS:
             QVERIFY(store->write(HomeController::kRowsKey, rows));
         QVERIFY(store->write(HomeController::kSavedKey, clock.nowMSecs()));
         auto started = homeController();
+        QSignalSpy fetched(started.get(), &HomeController::rowsChanged);
         started->onInit();
-        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*started), fetchedShape(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!fetched.isEmpty(), testsupport::kAnswerLimitMs);
+        QCOMPARE(shownIds(*started), fetchedShape());
     }
 
     void rowsPutThePlaceholderSecond_data()
@@ -188,7 +190,8 @@ private Q_SLOTS:
         QSignalSpy changes(home.get(), &HomeController::rowsChanged);
         home->onInit();
         QCOMPARE(shownIds(*home), QStringList({ "old1", "", "old2" }));
-        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*home), fetchedShape(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(changes.count() >= 2, testsupport::kAnswerLimitMs);
+        QCOMPARE(shownIds(*home), fetchedShape());
         QCOMPARE(changes.count(), 2);
     }
 
@@ -208,8 +211,10 @@ private Q_SLOTS:
         QFETCH(bool, asks);
         {
             auto first = homeController();
+            QSignalSpy fetched(first.get(), &HomeController::rowsChanged);
             first->onInit();
-            QTRY_COMPARE_WITH_TIMEOUT(shownIds(*first), fetchedShape(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!fetched.isEmpty(), testsupport::kAnswerLimitMs);
+            QCOMPARE(shownIds(*first), fetchedShape());
         }
         clock.advance(std::chrono::minutes(minutesLater));
         backend.server().resetRequestCounts();
@@ -262,7 +267,9 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         QCOMPARE(homeBuilds(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*home), fetchedShape(), 10000);
+        QSignalSpy fetched(home.get(), &HomeController::rowsChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(!fetched.isEmpty(), testsupport::kAnswerLimitMs);
+        QCOMPARE(shownIds(*home), fetchedShape());
         QTest::qWait(600);
         QCOMPARE(homeBuilds(), 1);
     }
