@@ -4,7 +4,7 @@
 #include "media_test_support.h"
 
 #include "local_backend.h"
-#include "signal_waits.h"
+#include "waits.h"
 #include "media/media_engine.h"
 #include "media/media_player.h"
 #include "media/video_view.h"

@@ -1,4 +1,4 @@
-#include "signal_waits.h"
+#include "waits.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,6 +19,17 @@ QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs)
     while (!fired() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return fired();
+}
+
+bool waitUntil(const std::function<bool()> &condition, int limitMs)
+{
+    QDeadlineTimer deadline(limitMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
 }
 
 } // namespace testsupport
