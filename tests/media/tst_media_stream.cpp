@@ -123,7 +123,7 @@ void MediaStreamTest::streamWithTheHeaderPlays()
     QVERIFY2(w.player->duration() >= 9.5 && w.player->duration() <= 30.5,
              qPrintable(QString::number(w.player->duration())));
     const double earlier = w.player->position();
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > earlier + 0.5 || !errors.isEmpty(), 10000);
+    TRY_VERIFY_WITHIN(w.player->position() > earlier + 0.5 || !errors.isEmpty(), 10000);
     QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
     QVERIFY(w.player->isPlaying());
     QVERIFY(m_backend.requestCount(QStringLiteral("/clip01.mp4")) >= 1);
@@ -202,7 +202,7 @@ void MediaStreamTest::cutConnectionsNeverEndEarly()
     QSignalSpy ended(w.player, &MediaPlayer::endReached);
     w.player->open(clipAddress(), goodHeaders());
     w.player->setSpeed(4);
-    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty() || !ended.isEmpty(), 60000);
+    TRY_VERIFY_WITHIN(!errors.isEmpty() || !ended.isEmpty(), 60000);
     if (!ended.isEmpty()) {
         QVERIFY2(w.player->position() > w.player->duration() - 1,
                  qPrintable(QStringLiteral("completed at %1 of %2")
@@ -221,7 +221,7 @@ void MediaStreamTest::serverGoneMidStreamIsAnError()
     QSignalSpy errors(w.player, &MediaPlayer::errorOccurred);
     QSignalSpy ended(w.player, &MediaPlayer::endReached);
     w.player->open(clipAddress(), goodHeaders());
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.5 || !errors.isEmpty(), kLoadTimeoutMs);
+    TRY_VERIFY_WITHIN(w.player->position() > 0.5 || !errors.isEmpty(), kLoadTimeoutMs);
     QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
     m_backend.stop();
 
@@ -243,7 +243,7 @@ void MediaStreamTest::releaseWhileTheStreamLoads()
     QSignalSpy errors(player.data(), &MediaPlayer::errorOccurred);
     QSignalSpy position(player.data(), &MediaPlayer::positionChanged);
     player->open(clipAddress(), goodHeaders());
-    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("/clip01.mp4")) >= 1, 10000);
+    TRY_VERIFY_WITHIN(m_backend.requestCount(QStringLiteral("/clip01.mp4")) >= 1, 10000);
     const int positionsBefore = position.size();
 
     player->release();

@@ -1,4 +1,5 @@
 #include "installed.h"
+#include "waits.h"
 #include "platform/dialog_service.h"
 #include "platform/permissions.h"
 #include "platform/snack_bar_queue.h"
@@ -43,7 +44,7 @@ private Q_SLOTS:
         QCOMPARE(shown.last().first().toString(), QStringLiteral("second"));
         QVERIFY(clock.elapsed() >= 1400);
         QCOMPARE(queue.current().background, QColor(0xFF4CAF50));
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), 3000);
+        TRY_VERIFY_WITHIN(!queue.showing(), 3000);
     }
 
     void defaultSnackBarIsWhite()
@@ -171,7 +172,7 @@ private Q_SLOTS:
         dialog->tapOutside();
         QVERIFY(!dialog->isClosed());
         dialog->press(confirm ? 1 : 0);
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
+        TRY_VERIFY_WITHIN(result.has_value(), 2000);
         QCOMPARE(*result, answer);
         QCOMPARE(Permissions::instance().requestCount(P::Photos), secondRequests);
     }

@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "waits.h"
 #include "task_wait.h"
 
 #include "controllers/maintenance_controller.h"
@@ -141,16 +142,16 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
         openMandatoryUpdateOnRequest(checker);
-        QTRY_VERIFY_WITH_TIMEOUT(maintenance()->isInMaintenance(), 1000);
+        TRY_VERIFY_WITHIN(maintenance()->isInMaintenance(), 1000);
         // The same findings change nothing.
         QSignalSpy changes(maintenance(), &MaintenanceController::isInMaintenanceChanged);
         const int before = manifestRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= before + 2, 2000);
+        TRY_VERIFY_WITHIN(manifestRequests() >= before + 2, 2000);
         QCOMPARE(changes.count(), 0);
         // Out of maintenance, and no longer supported: maintenance off, then the page.
         QVERIFY(backend.setManifest(kUnsupported.json()));
-        QTRY_VERIFY_WITH_TIMEOUT(!maintenance()->isInMaintenance(), 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1000);
+        TRY_VERIFY_WITHIN(!maintenance()->isInMaintenance(), 1000);
+        TRY_COMPARE_WITHIN(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1000);
     }
 
     // The full check, the background check and the shell's check share one
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kUnsupportedInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
         openMandatoryUpdateOnRequest(checker);
-        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 3, 2000);
+        TRY_VERIFY_WITHIN(manifestRequests() >= 3, 2000);
         QVERIFY(maintenance()->isInMaintenance());
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
         // The full check is skipped in maintenance.
@@ -207,12 +208,12 @@ private Q_SLOTS:
         QSignalSpy operations(&Navigator::instance(), &Navigator::operation);
         UpdateChecker checker(nullptr, kShortPeriod);
         openMandatoryUpdateOnRequest(checker);
-        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
+        TRY_COMPARE_WITHIN(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
         QCOMPARE(Navigator::instance().depth(), 1);
         QCOMPARE(Navigator::instance().current()->arguments()
                          .toMap().value(QStringLiteral("releaseNotes")).toString(),
                  QStringLiteral("Faster start"));
-        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 4, 2000);
+        TRY_VERIFY_WITHIN(manifestRequests() >= 4, 2000);
         QCOMPARE(operations.count(), 1);
         QVERIFY(checker.updatePageShown());
         // Once shown, this checker's full check never runs again.
@@ -403,7 +404,7 @@ private Q_SLOTS:
         shell->press(Qt::Key_Down);
         QTest::qWait(3000);
         QVERIFY(shell->find(QStringLiteral("waitingView"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!shell->find(QStringLiteral("waitingView"))->isVisible(), 12000);
+        TRY_VERIFY_WITHIN(!shell->find(QStringLiteral("waitingView"))->isVisible(), 12000);
         const qint64 waited = clock.elapsed();
         QVERIFY2(waited >= 9500 && waited < 12500, qPrintable(QString::number(waited)));
         QVERIFY(!maintenance()->isInMaintenance());

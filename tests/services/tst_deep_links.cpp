@@ -1,4 +1,5 @@
 #include "installed.h"
+#include "waits.h"
 #include "task_wait.h"
 #include "platform/app_links.h"
 #include "platform/share_sheet.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
         DeepLinkService::initialize();
         QTest::qWait(800);
         QCOMPARE(requested.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, 2000);
+        TRY_COMPARE_WITHIN(requested.count(), 1, 2000);
         // Qt's coarse timers may fire up to 5 % early.
         QVERIFY(clock.elapsed() >= 950);
         QCOMPARE(requested.first().first().toString(), QStringLiteral("42"));
@@ -165,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(flood.waitForConnected(2000));
         flood.write(QByteArray(AppLinks::kMaxLinkBytes + 100, 'a'));
         QVERIFY(flood.waitForBytesWritten(2000));
-        QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QLocalSocket::UnconnectedState, 3000);
+        TRY_COMPARE_WITHIN(flood.state(), QLocalSocket::UnconnectedState, 3000);
         QCOMPARE(received.count(), 0);
 
         // A sender that says nothing is cut off in time and does not block others.
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(AppLinks::handOff(link));
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), link);
-        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState,
+        TRY_COMPARE_WITHIN(silent.state(), QLocalSocket::UnconnectedState,
                                   AppLinks::kReceiveTimeoutMs + 2000);
     }
 

@@ -1,10 +1,17 @@
 #include "waits.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QSignalSpy>
 
 namespace testsupport {
+
+namespace {
+
+// The waits step with QTest::qWait, as QTRY_* does: it also carries out
+// deleteLater(), which a bare processEvents() leaves pending.
+constexpr int kStepMs = 10;
+
+} // namespace
 
 QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs)
 {
@@ -17,19 +24,23 @@ QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs)
     };
     QDeadlineTimer deadline(limitMs);
     while (!fired() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        QTest::qWait(kStepMs);
     return fired();
 }
 
+// Steps as QTRY_* takes them, counting the time asked of each wait rather
+// than the clock, so a loaded machine gets the same grace as there.
 bool waitUntil(const std::function<bool()> &condition, int limitMs)
 {
-    QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    if (!condition())
+        QTest::qWait(0);
+    const int step = limitMs < 350 ? limitMs / 7 + 1 : 50;
+    for (int waited = 0; waited < limitMs && !condition(); waited += step) {
+        if (QTest::runningTest() && QTest::currentTestFailed())
+            break;
+        QTest::qWait(step);
     }
-    return true;
+    return condition();
 }
 
 } // namespace testsupport

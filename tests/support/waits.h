@@ -21,8 +21,8 @@ namespace testsupport {
 //   QVERIFY2(first == &loaded, ...);
 QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs);
 
-// Runs the event loop until the condition holds or limitMs pass; whether it
-// holds.
+// Runs the event loop until the condition holds or limitMs pass (counted as
+// QTRY_* counts them); whether it holds.
 bool waitUntil(const std::function<bool()> &condition, int limitMs = kAnswerLimitMs);
 
 } // namespace testsupport

@@ -2,6 +2,8 @@
 // code, or an exception a test lets escape, fails the suite at once with
 // its cause in the output, and the suite's children end with it.
 
+#include "waits.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -102,7 +104,7 @@ private slots:
         QVERIFY2(child.hasMatch(), qPrintable(run.output));
         const qint64 pid = child.captured(1).toLongLong();
         QVERIFY(pid > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(hasEnded(pid), 5000);
+        TRY_VERIFY_WITHIN(hasEnded(pid), 5000);
     }
 };
 
