@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(window->height() <= available.height());
 
         TRY_COMPARE_WITHIN(Navigator::instance().current()->page().fileName(),
-                                  QStringLiteral("Wrapper.qml"), 6000);
+                           QStringLiteral("Wrapper.qml"), 6000);
         WrapperState *shell = nullptr;
         TRY_VERIFY_WITHIN((shell = objectIn<WrapperState>(window->contentItem())), 5000);
         QCOMPARE(shell->layoutClass(), WrapperState::Phone);

@@ -163,7 +163,7 @@ private slots:
         QSignalSpy events(&client->auth(), &AuthClient::authStateChanged);
         client->auth().restoreSession();
         TRY_VERIFY_WITHIN(events.contains(QVariantList { QVariant::fromValue(AuthClient::Event::TokenRefreshed) }),
-                                 10000);
+                          10000);
         const backend::Session renewed = *client->auth().session();
         remember(renewed);
         QVERIFY(renewed.refreshToken != first.refreshToken);

@@ -437,7 +437,7 @@ private Q_SLOTS:
         save(QStringLiteral("vjs"));
         Navigator::instance().pushNamed(Routes::VJDetail, QVariantMap { { "name", "Junior" } });
         TRY_VERIFY_WITHIN(shell->object<VJDetailScreenState>()
-                                         && shell->object<VJDetailScreenState>()->titleCount() > 0, 15000);
+                                  && shell->object<VJDetailScreenState>()->titleCount() > 0, 15000);
         save(QStringLiteral("vj-page"));
         Navigator::instance().maybePop();
         wrapper()->onTabTapped(5);
@@ -460,7 +460,7 @@ private Q_SLOTS:
         save(QStringLiteral("filter"));
         shell->object<FilterScreenState>()->submit();
         TRY_VERIFY_WITHIN(shell->object<FilterDisplayScreenState>()
-                                         && !shell->object<FilterDisplayScreenState>()->results().isEmpty(), 15000);
+                                  && !shell->object<FilterDisplayScreenState>()->results().isEmpty(), 15000);
         save(QStringLiteral("filter-results"));
     }
 };

@@ -185,7 +185,7 @@ private Q_SLOTS:
             QCOMPARE(shownIn(chat), QStringList { QStringLiteral("hello desk") });
             QCOMPARE(chat.messages()->rows().first().toMap().value("status").toString(), QStringLiteral("sending"));
             TRY_COMPARE_WITHIN(chat.messages()->rows().first().toMap().value("status").toString(),
-                                      QStringLiteral("sent"), 10000);
+                               QStringLiteral("sent"), 10000);
             chat.send(QStringLiteral("   "));
             QTest::qWait(200);
             QCOMPARE(shownIn(chat).size(), 1);

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), link);
         TRY_COMPARE_WITHIN(silent.state(), QLocalSocket::UnconnectedState,
-                                  AppLinks::kReceiveTimeoutMs + 2000);
+                           AppLinks::kReceiveTimeoutMs + 2000);
     }
 
     void aSecondListenerYieldsAndALeftOverSocketIsReplaced()
