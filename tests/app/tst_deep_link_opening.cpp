@@ -1,4 +1,5 @@
 #include "app.h"
+#include "task_wait.h"
 #include "app_services.h"
 #include "earlier_session.h"
 #include "local_backend.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
         navigator.maybePop();
 
         // Signed in, but the sign-in screen still shows.
-        QCoro::waitFor(services->client()->auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(services->client()->auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         QVERIFY(services->client()->auth().hasSession());
         settle();
         QCOMPARE(names(), QStringList { "/login" });

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "waits.h"
 #include "app_services.h"
 #include "earlier_session.h"
 #include "platform/navigator.h"
@@ -85,10 +86,10 @@ private Q_SLOTS:
         QCOMPARE(window->width(), 400);
         QVERIFY(window->height() <= available.height());
 
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().current()->page().fileName(),
-                                  QStringLiteral("Wrapper.qml"), 6000);
+        TRY_COMPARE_WITHIN(Navigator::instance().current()->page().fileName(),
+                           QStringLiteral("Wrapper.qml"), 6000);
         WrapperState *shell = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((shell = objectIn<WrapperState>(window->contentItem())), 5000);
+        TRY_VERIFY_WITHIN((shell = objectIn<WrapperState>(window->contentItem())), 5000);
         QCOMPARE(shell->layoutClass(), WrapperState::Phone);
         window->close();
     }

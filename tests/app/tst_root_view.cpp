@@ -1,4 +1,5 @@
 #include "quick_items.h"
+#include "waits.h"
 #include "app.h"
 #include "app_services.h"
 #include "earlier_session.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
     void withoutSessionSignInFollowsTheProbe()
     {
         startApp(false);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         QCOMPARE(Navigator::instance().depth(), 1);
         QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::FadeEaseOut);
     }
@@ -92,7 +93,7 @@ private Q_SLOTS:
         startApp(true);
         QElapsedTimer clock;
         clock.start();
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
         QVERIFY(clock.elapsed() >= 1850); // a coarse timer may fire 5 % early
         QCOMPARE(Navigator::instance().depth(), 1);
         QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::SlideInOut);
@@ -103,13 +104,13 @@ private Q_SLOTS:
         startApp(false, QStringLiteral("http://127.0.0.1:%1/").arg(silentServer.serverPort()));
         QTest::qWait(3000);
         QCOMPARE(currentPage(), QStringLiteral("SplashScreen.qml"));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 12000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 12000);
     }
 
     void oneEscapeClosesOneScreen()
     {
         startApp(false);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         Navigator &nav = Navigator::instance();
         QVERIFY(nav.pushNamed(QStringLiteral("/movie-details/11")));
         QVERIFY(nav.pushNamed(QStringLiteral("/movie-details/12")));
@@ -126,7 +127,7 @@ private Q_SLOTS:
     void homeShowsANewSplash()
     {
         startApp(false);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         Navigator &nav = Navigator::instance();
         nav.pushNamed(QStringLiteral("/movie-row/Action"));
         QSignalSpy operations(&nav, &Navigator::operation);
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(operations.first().at(0).value<Navigator::Operation>(), Navigator::ReplaceAll);
         QCOMPARE(operations.first().at(1).value<RouteEntry *>()->name(), QStringLiteral("/"));
         // The new splash decides again, and leaves one route.
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         QCOMPARE(nav.depth(), 1);
     }
 
@@ -152,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, snackBarsShown);
         startApp(true);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
         QTest::qWait(300);
         if (snackBarsShown) {
             ShowSnackBar::showSuccessSnackBar(QStringLiteral("Saved"));
@@ -170,7 +171,7 @@ private Q_SLOTS:
     void detailsPageReadsItsId()
     {
         startApp(false);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 5000);
         Navigator::instance().pushNamed(QStringLiteral("/movie-details/77"));
         QTRY_COMPARE(currentPage(), QStringLiteral("MovieDetailScreen.qml"));
         // The page's state, a non-visual child of one of the page's items.

@@ -1,81 +1,74 @@
 #pragma once
 
-// Runs a client task to its end on the test's event loop, bounded in time.
+// Runs a client task to its end on the test's event loop, bounded in time
+// (testsupport::awaitTask with the back-end client's failures spelled out).
 
 #include "backend/backend_error.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "task_wait.h"
 
-#include <QCoro/QCoroTask>
-
-#include <exception>
-#include <memory>
-#include <optional>
-#include <stdexcept>
-#include <type_traits>
+#include <source_location>
 
 namespace backendtest {
 
-struct Unit
-{
-};
+using testsupport::Unit;
 
-template<typename T>
-using Result = std::conditional_t<std::is_void_v<T>, Unit, T>;
+template <typename T> using Result = testsupport::TaskResult<T>;
+template <typename T> using Outcome = testsupport::TaskOutcome<T>;
 
-template<typename T>
-struct Outcome
+template <typename T> QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
-    std::optional<Result<T>> value;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-template<typename T>
-QCoro::Task<> collect(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await task;
-            outcome->value = Unit {};
-        } else {
-            outcome->value = co_await task;
-        }
-    } catch (...) {
-        outcome->error = std::current_exception();
-    }
-    outcome->done = true;
+    return testsupport::collectTask(std::move(task), std::move(outcome));
 }
 
-// The task's value; its exception is rethrown; std::runtime_error when it
-// does not end within the limit.
-template<typename T>
-Result<T> run(QCoro::Task<T> task, int limitMs = 20000)
+// "BackendError 400 PGRST100: message (details)" for the client's failures.
+inline QString describeFailure(const std::exception_ptr &error)
 {
-    auto outcome = std::make_shared<Outcome<T>>();
-    collect(std::move(task), outcome);
-    QDeadlineTimer deadline(limitMs);
-    while (!outcome->done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    if (!outcome->done)
-        throw std::runtime_error("the task did not end in time");
-    if (outcome->error)
-        std::rethrow_exception(outcome->error);
-    return std::move(*outcome->value);
+    try {
+        std::rethrow_exception(error);
+    } catch (const backend::BackendError &failure) {
+        QString text = QStringLiteral("BackendError %1 %2: %3").arg(failure.status()).arg(failure.code(),
+                                                                                          failure.message());
+        if (!failure.details().isEmpty())
+            text += QStringLiteral(" (") + failure.details() + QLatin1Char(')');
+        return text;
+    } catch (...) {
+        return testsupport::describeException(error);
+    }
+}
+
+// The task's value. When it throws or does not end within the limit, the
+// test fails at the caller's line with the failure's text and the exception
+// goes on.
+template <typename T>
+Result<T> run(QCoro::Task<T> task, int limitMs = testsupport::kAnswerLimitMs,
+              std::source_location where = std::source_location::current())
+{
+    return testsupport::awaitTask(std::move(task), limitMs, where, &describeFailure);
 }
 
 // The BackendError the task ended with; one with code "no_failure" when it
-// succeeded.
-template<typename T>
-backend::BackendError failureOf(QCoro::Task<T> task, int limitMs = 20000)
+// succeeded, "no_answer" when it did not end within the limit. Any other
+// exception fails the test at the caller's line and goes on.
+template <typename T>
+backend::BackendError failureOf(QCoro::Task<T> task, int limitMs = testsupport::kAnswerLimitMs,
+                                std::source_location where = std::source_location::current())
 {
+    const testsupport::TaskOutcome<T> outcome = testsupport::settleTask(std::move(task), limitMs);
+    if (!outcome.done)
+        return backend::BackendError(0, QStringLiteral("no_answer"),
+                                     QStringLiteral("the task did not end within %1 ms").arg(limitMs));
+    if (!outcome.error)
+        return backend::BackendError(0, QStringLiteral("no_failure"), QStringLiteral("the task succeeded"));
     try {
-        run(std::move(task), limitMs);
+        std::rethrow_exception(outcome.error);
     } catch (const backend::BackendError &error) {
         return error;
+    } catch (...) {
+        testsupport::failTestAt(QStringLiteral("the awaited task threw %1").arg(describeFailure(outcome.error)),
+                                where);
+        throw;
     }
-    return backend::BackendError(0, QStringLiteral("no_failure"), QStringLiteral("the task succeeded"));
 }
 
 } // namespace backendtest

@@ -4,6 +4,7 @@
 // log line.
 
 #include "backend_fixture.h"
+#include "waits.h"
 #include "task_runner.h"
 
 #include "backend/auth_client.h"
@@ -161,8 +162,8 @@ private slots:
         auto client = backendtest::newClient(m_server, &m_network, file);
         QSignalSpy events(&client->auth(), &AuthClient::authStateChanged);
         client->auth().restoreSession();
-        QTRY_VERIFY_WITH_TIMEOUT(events.contains(QVariantList { QVariant::fromValue(AuthClient::Event::TokenRefreshed) }),
-                                 10000);
+        TRY_VERIFY_WITHIN(events.contains(QVariantList { QVariant::fromValue(AuthClient::Event::TokenRefreshed) }),
+                          10000);
         const backend::Session renewed = *client->auth().session();
         remember(renewed);
         QVERIFY(renewed.refreshToken != first.refreshToken);
@@ -220,7 +221,7 @@ private slots:
         auto restored = backendtest::newClient(m_server, &m_network, copy);
         QSignalSpy restoredEvents(&restored->auth(), &AuthClient::authStateChanged);
         restored->auth().restoreSession();
-        QTRY_VERIFY_WITH_TIMEOUT(!restored->auth().hasSession(), 10000);
+        TRY_VERIFY_WITHIN(!restored->auth().hasSession(), 10000);
         QCOMPARE(restoredEvents.last().first().value<AuthClient::Event>(), AuthClient::Event::SignedOut);
         QVERIFY(!QFile::exists(copy));
     }

@@ -5,6 +5,7 @@
 #include "backend_fixture.h"
 #include "holding_network.h"
 #include "task_runner.h"
+#include "waits.h"
 
 #include "backend/auth_client.h"
 #include "backend/realtime_socket.h"
@@ -57,16 +58,16 @@ private slots:
     {
         auto stream = annStream();
         QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
-        QVERIFY(deliveries.wait(10000));
+        QVERIFY(deliveries.wait(testsupport::kAnswerLimitMs));
         QVERIFY(stream->rows().isEmpty());
 
         supportWrites(m_bob.email, "for bob");
         bobWrites("bob to support");
         supportWrites(m_ann.email, "for ann");
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "for ann" }, 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList { "for ann" }, testsupport::kAnswerLimitMs);
 
         annWrites("ann to support");
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList({ "ann to support", "for ann" }), 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList({ "ann to support", "for ann" }), testsupport::kAnswerLimitMs);
         // Every delivery is the whole set, never a single change.
         QCOMPARE(messagesOf(deliveries.last().first().toList()), QStringList({ "ann to support", "for ann" }));
     }
@@ -79,16 +80,16 @@ private slots:
         const qint64 supportId = support.first().toObject().value("id").toInteger();
 
         auto stream = annStream();
-        QTRY_COMPARE_WITH_TIMEOUT(stream->rows().size(), 2, 10000);
+        TRY_COMPARE_WITHIN(stream->rows().size(), 2, testsupport::kAnswerLimitMs);
 
         int status = 0;
         m_server.serviceRequest("PATCH", QStringLiteral("/rest/v1/messages?id=eq.%1").arg(supportId),
                                 QJsonDocument(QJsonObject { { "message", "edited text" } }), &status);
-        QTRY_VERIFY_WITH_TIMEOUT(messagesOf(stream->rows()).contains("edited text"), 10000);
+        TRY_VERIFY_WITHIN(messagesOf(stream->rows()).contains("edited text"), testsupport::kAnswerLimitMs);
         QCOMPARE(stream->rows().size(), 2);
 
         run(m_annClient->from("messages").remove().eq("id", own).execute());
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "edited text" }, 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList { "edited text" }, testsupport::kAnswerLimitMs);
     }
 
     // A row written after the back end answered the first read, but before
@@ -103,13 +104,13 @@ private slots:
         QSignalSpy answered(&network, &backendtest::HoldingNetworkAccessManager::heldAnswered);
         auto stream = client->stream("messages", { "id" }, "created_at", false);
         QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
-        QVERIFY(answered.wait(10000));
+        QVERIFY(answered.wait(testsupport::kAnswerLimitMs));
 
         supportWrites(m_ann.email, "during the read");
         QTest::qWait(500); // its change event reaches the client meanwhile
         QCOMPARE(deliveries.count(), 0);
         network.releaseHeld();
-        QTRY_COMPARE_WITH_TIMEOUT(deliveries.count(), 1, 5000);
+        TRY_COMPARE_WITHIN(deliveries.count(), 1, testsupport::kAnswerLimitMs);
         QCOMPARE(messagesOf(deliveries.first().first().toList()), QStringList { "during the read" });
     }
 
@@ -129,7 +130,7 @@ private slots:
             texts.sort();
             return texts;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(received(), expected, 15000);
+        TRY_COMPARE_WITHIN(received(), expected, 15000);
     }
 
     // After a drop the stream joins again and reads what it missed.
@@ -137,7 +138,7 @@ private slots:
     {
         auto stream = annStream();
         QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
-        QVERIFY(deliveries.wait(10000));
+        QVERIFY(deliveries.wait(testsupport::kAnswerLimitMs));
 
         QSignalSpy disconnected(&m_annClient->realtime(), &backend::RealtimeSocket::disconnected);
         QSignalSpy connected(&m_annClient->realtime(), &backend::RealtimeSocket::connected);
@@ -145,10 +146,10 @@ private slots:
         QVERIFY(disconnected.count() == 1 || disconnected.wait(5000));
         supportWrites(m_ann.email, "while away");
         QVERIFY(connected.wait(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "while away" }, 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList { "while away" }, testsupport::kAnswerLimitMs);
 
         supportWrites(m_ann.email, "after return");
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList({ "after return", "while away" }), 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList({ "after return", "while away" }), testsupport::kAnswerLimitMs);
         QVERIFY(!stream->hasFailed());
     }
 
@@ -158,13 +159,13 @@ private slots:
         auto stream = m_annClient->stream("messages", { "id" }, "created_at", true,
                                           backend::Condition::eq("type", "image"));
         QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
-        QVERIFY(deliveries.wait(10000));
+        QVERIFY(deliveries.wait(testsupport::kAnswerLimitMs));
         QJsonObject text = supportRow(m_ann.email, "a text");
         QJsonObject image = supportRow(m_ann.email, "an image");
         image.insert("type", "image");
         backendtest::serviceInsert(m_server, "messages", QJsonDocument(QJsonArray { text }));
         backendtest::serviceInsert(m_server, "messages", QJsonDocument(QJsonArray { image }));
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "an image" }, 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList { "an image" }, testsupport::kAnswerLimitMs);
     }
 
     // With tokens that live 4 s the session renews itself ahead of expiry
@@ -180,13 +181,13 @@ private slots:
         const qint64 firstExpiry = client->auth().session()->expiresAt;
         auto stream = client->stream("messages", { "id" }, "created_at", false);
         QSignalSpy deliveries(stream.get(), &TableStream::rowsChanged);
-        QVERIFY(deliveries.wait(10000));
+        QVERIFY(deliveries.wait(testsupport::kAnswerLimitMs));
 
         auto refreshes = [&] {
             return std::count(events.cbegin(), events.cend(),
                               QVariantList { QVariant::fromValue(backend::AuthClient::Event::TokenRefreshed) });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(refreshes() >= 2, 15000);
+        TRY_VERIFY_WITHIN(refreshes() >= 2, 15000);
         QVERIFY(client->auth().session()->expiresAt > firstExpiry);
         QVERIFY(QDateTime::currentMSecsSinceEpoch() > firstExpiry * 1000);
 
@@ -197,7 +198,7 @@ private slots:
                                                           { "message", "still listening" } }),
                               &status);
         QCOMPARE(status, 201);
-        QTRY_COMPARE_WITH_TIMEOUT(messagesOf(stream->rows()), QStringList { "still listening" }, 10000);
+        TRY_COMPARE_WITHIN(messagesOf(stream->rows()), QStringList { "still listening" }, testsupport::kAnswerLimitMs);
         QVERIFY(!stream->hasFailed());
     }
 

@@ -1,6 +1,7 @@
 #include "catalogue_controller_fixture.h"
 
 #include "test_folders.h"
+#include "waits.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -11,13 +12,7 @@ namespace controllertest {
 
 bool waitFor(const std::function<bool()> &condition, int limitMs)
 {
-    QDeadlineTimer deadline(limitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
+    return testsupport::waitUntil(condition, limitMs);
 }
 
 bool CatalogueFixture::start()

@@ -28,8 +28,9 @@ using namespace std::chrono_literals;
 
 using ManualClock = ::ManualClock;
 
-// Runs the event loop until the condition holds, at most `limitMs`.
-bool waitFor(const std::function<bool()> &condition, int limitMs = 15000);
+// Runs the event loop until the condition holds, at most `limitMs` (by
+// default as long as an answer of the local back end may take).
+bool waitFor(const std::function<bool()> &condition, int limitMs = testsupport::kAnswerLimitMs);
 
 class CatalogueFixture
 {

@@ -2,6 +2,7 @@
 // where it navigates, and what stays stored afterwards.
 
 #include "app.h"
+#include "waits.h"
 #include "backend/supabase_client.h"
 #include "controllers/auth_controllers.h"
 #include "platform/dialog_service.h"
@@ -444,7 +445,7 @@ private Q_SLOTS:
         QCOMPARE(confirmation->buttons()[1].label, QStringLiteral("Yes"));
         confirmation->press(1);
 
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 10000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 10000);
         QCOMPARE(Navigator::instance().depth(), 1);
         QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::Fade);
         QVERIFY(!m_client->auth().hasSession());

@@ -2,6 +2,7 @@
 // lifetime through the clock, the shape of the rows, a restart that needs
 // no request, an outage, the recently watched refresh and a late answer.
 #include "held_gateway.h"
+#include "waits.h"
 #include "manual_clock.h"
 
 #include "../backend/task_runner.h"
@@ -156,8 +157,10 @@ private Q_SLOTS:
             QVERIFY(store->write(HomeController::kRowsKey, rows));
         QVERIFY(store->write(HomeController::kSavedKey, clock.nowMSecs()));
         auto started = homeController();
+        QSignalSpy fetched(started.get(), &HomeController::rowsChanged);
         started->onInit();
-        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*started), fetchedShape(), 10000);
+        TRY_VERIFY_WITHIN(!fetched.isEmpty(), testsupport::kAnswerLimitMs);
+        QCOMPARE(shownIds(*started), fetchedShape());
     }
 
     void rowsPutThePlaceholderSecond_data()
@@ -188,7 +191,8 @@ private Q_SLOTS:
         QSignalSpy changes(home.get(), &HomeController::rowsChanged);
         home->onInit();
         QCOMPARE(shownIds(*home), QStringList({ "old1", "", "old2" }));
-        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*home), fetchedShape(), 10000);
+        TRY_VERIFY_WITHIN(changes.count() >= 2, testsupport::kAnswerLimitMs);
+        QCOMPARE(shownIds(*home), fetchedShape());
         QCOMPARE(changes.count(), 2);
     }
 
@@ -208,8 +212,10 @@ private Q_SLOTS:
         QFETCH(bool, asks);
         {
             auto first = homeController();
+            QSignalSpy fetched(first.get(), &HomeController::rowsChanged);
             first->onInit();
-            QTRY_COMPARE_WITH_TIMEOUT(shownIds(*first), fetchedShape(), 10000);
+            TRY_VERIFY_WITHIN(!fetched.isEmpty(), testsupport::kAnswerLimitMs);
+            QCOMPARE(shownIds(*first), fetchedShape());
         }
         clock.advance(std::chrono::minutes(minutesLater));
         backend.server().resetRequestCounts();
@@ -218,7 +224,7 @@ private Q_SLOTS:
         second->onInit();
         QCOMPARE(shownIds(*second), fetchedShape());
         if (asks) {
-            QTRY_COMPARE_WITH_TIMEOUT(homeBuilds(), 1, 10000);
+            TRY_COMPARE_WITHIN(homeBuilds(), 1, 10000);
         } else {
             QTest::qWait(500);
             QCOMPARE(backend.restRequests(), 0);
@@ -262,7 +268,9 @@ private Q_SLOTS:
             QTest::qWait(50);
         }
         QCOMPARE(homeBuilds(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIds(*home), fetchedShape(), 10000);
+        QSignalSpy fetched(home.get(), &HomeController::rowsChanged);
+        TRY_VERIFY_WITHIN(!fetched.isEmpty(), testsupport::kAnswerLimitMs);
+        QCOMPARE(shownIds(*home), fetchedShape());
         QTest::qWait(600);
         QCOMPARE(homeBuilds(), 1);
     }
@@ -288,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(shownTitles(*home).contains("Renamed While Loading"));
 
         gateway->network().releaseHeld();
-        QTRY_VERIFY_WITH_TIMEOUT(older->done, 10000);
+        TRY_VERIFY_WITHIN(older->done, 10000);
         const QString oldTitle = newest.value("title").toString();
         const bool stillNew = shownTitles(*home).contains("Renamed While Loading")
                 && !shownTitles(*home).contains(oldTitle);

@@ -3,6 +3,7 @@
 // refresh that drops the answer of the load it replaced, an outage, and the
 // row routes that own the lists.
 #include "platform/dialog_service.h"
+#include "waits.h"
 #include "installed.h"
 #include "held_gateway.h"
 
@@ -49,7 +50,7 @@ private:
     {
         auto list = std::make_unique<ListController>(id, &gateway->provider());
         list->onReady();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000); }();
+        [&] { TRY_VERIFY_WITHIN(settled(*list), 10000); }();
         return list;
     }
 
@@ -183,7 +184,7 @@ private Q_SLOTS:
         for (int scroll = 1; scroll <= 2; ++scroll) {
             backend.server().resetRequestCounts();
             list->scrolled(90, 100);
-            QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+            TRY_VERIFY_WITHIN(settled(*list), 10000);
             QVERIFY(backend.server().requestCount("/rest/v1/movies") > 0);
         }
         QCOMPARE(inserted.count(), 0);
@@ -210,10 +211,10 @@ private Q_SLOTS:
         QCOMPARE(list->titles().count(), 50);
         QSignalSpy inserted(list->items(), &QAbstractItemModel::rowsInserted);
         list->scrolled(offset, 100);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+        TRY_VERIFY_WITHIN(settled(*list), 10000);
         if (loads) {
             list->scrolled(offset, 100);
-            QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+            TRY_VERIFY_WITHIN(settled(*list), 10000);
         }
         const QVariantList titles = list->titles().items();
         const int count = list->titles().count();
@@ -250,7 +251,7 @@ private Q_SLOTS:
         auto list = loaded(collection);
         QCOMPARE(list->titles().count(), 50);
         list->fillView(offset, maxExtent);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+        TRY_VERIFY_WITHIN(settled(*list), 10000);
         const int count = list->titles().count();
         removeLongRow(collection);
         QCOMPARE(count, loads ? 70 : 50);
@@ -277,7 +278,7 @@ private Q_SLOTS:
         cataloguetest::StdoutCapture output;
         for (int i = 0; i < 3; ++i) {
             list->fillView(0, 0);
-            QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+            TRY_VERIFY_WITHIN(settled(*list), 10000);
         }
         const QString log = output.text();
         QVERIFY2(log.count(nextPageLine) == asksBeforeStopping, qPrintable(log));
@@ -285,7 +286,7 @@ private Q_SLOTS:
         // A scroll asks again.
         cataloguetest::StdoutCapture scrolled;
         list->scrolled(90, 100);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000);
+        TRY_VERIFY_WITHIN(settled(*list), 10000);
         const QString again = scrolled.text();
         QVERIFY2(again.count(nextPageLine) == 1, qPrintable(again));
     }
@@ -297,7 +298,7 @@ private Q_SLOTS:
         list.onReady();
         list.scrolled(90, 100);
         run(list.onScrollReached());
-        QTRY_VERIFY_WITH_TIMEOUT(settled(list), 10000);
+        TRY_VERIFY_WITHIN(settled(list), 10000);
         QCOMPARE(backend.server().requestCount("/rest/v1/collections"), 1);
     }
 
@@ -331,7 +332,7 @@ private Q_SLOTS:
 
         gateway->network().releaseHeld();
         QTest::qWait(300);
-        QTRY_COMPARE_WITH_TIMEOUT(backend.server().requestCount("/rest/v1/movies"), 2, 10000);
+        TRY_COMPARE_WITHIN(backend.server().requestCount("/rest/v1/movies"), 2, 10000);
         QTest::qWait(200);
         QCOMPARE(idsOf(list.titles().items()), refreshed);
         QCOMPARE(list.page(), 1);
@@ -345,7 +346,7 @@ private Q_SLOTS:
         hometest::HeldGateway unreachable(server.baseUrl(), server.anonKey());
         ListController list("trending", &unreachable.provider());
         list.onReady();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(list), 10000);
+        TRY_VERIFY_WITHIN(settled(list), 10000);
         const QStringList shown = idsOf(list.titles().items());
         QVERIFY(!shown.isEmpty());
         server.stop();
@@ -386,7 +387,7 @@ private Q_SLOTS:
         ListController *list = registry.tryFind<ListController>(tag);
         QVERIFY(list);
         QCOMPARE(list->id(), source);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(*list), 10000); // its first page was asked for
+        TRY_VERIFY_WITHIN(settled(*list), 10000); // its first page was asked for
         // The same row opened again above a details page shares the list.
         QVERIFY(navigator.pushNamed("/movie-details/1"));
         QVERIFY(navigator.pushNamed(route));

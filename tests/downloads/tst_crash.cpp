@@ -2,6 +2,7 @@
 // killed with SIGKILL at 20 random moments. Each restart must take up the
 // same task from the bytes on disk, and the final file must be whole, with
 // one task in the database.
+#include "child_process.h"
 #include "download_fixture.h"
 #include "test_folders.h"
 
@@ -40,6 +41,7 @@ struct Child
             }
         });
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        testsupport::endWithThisProcess(process);
         process.start(QStringLiteral(CRASH_CHILD), arguments);
     }
 

@@ -1,6 +1,7 @@
 // The demo seed (catalogue, collections of every kind, posters, clips'
 // addresses, notices, the demo account) and a kept data folder across
 // restarts (same keys, same rows, addresses moved to the new ports).
+#include "child_process.h"
 #include "http_helper.h"
 #include "local_backend.h"
 #include "test_folders.h"
@@ -32,6 +33,7 @@ public:
     bool start(const QString &dataDir)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        testsupport::endWithThisProcess(m_process);
         m_process.start(testsupport::buildDir() + QStringLiteral("/bin/localbackend"),
                         {QStringLiteral("--data"), dataDir, QStringLiteral("--port"), QStringLiteral("0"),
                          QStringLiteral("--media-port"), QStringLiteral("0")});

@@ -2,6 +2,7 @@
 // keeps its handle and render context from one title to the next; a view
 // that outlives its player takes the next one.
 #include "installed.h"
+#include "waits.h"
 #include "media_test_support.h"
 
 #include "media/media_engine.h"
@@ -77,11 +78,11 @@ private slots:
         QVERIFY(drawn.wait(kFrameTimeoutMs));
         const int outputs = MediaEngine::renderOutputsCreated();
         const MpvCore *core = w.player->controller()->core().get();
-        QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.5, kFrameTimeoutMs);
+        TRY_VERIFY_WITHIN(w.player->position() > 0.5, kFrameTimeoutMs);
 
         w.player->open(m_second);
         QVERIFY(drawn.wait(kFrameTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(w.player->isPlaying(), kFrameTimeoutMs);
+        TRY_VERIFY_WITHIN(w.player->isPlaying(), kFrameTimeoutMs);
         QCOMPARE(w.player->controller()->core().get(), core);
         QCOMPARE(MediaEngine::renderOutputsCreated(), outputs);
         QCOMPARE(failed.count(), 0);
@@ -95,7 +96,7 @@ private slots:
         QSignalSpy drawn(w.view, &VideoView::firstFrameRendered);
         w.player->open(m_first);
         QVERIFY(drawn.wait(kFrameTimeoutMs));
-        QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.3, kFrameTimeoutMs);
+        TRY_VERIFY_WITHIN(w.player->position() > 0.3, kFrameTimeoutMs);
         const int outputs = MediaEngine::renderOutputsCreated();
 
         w.player->release();
@@ -105,7 +106,7 @@ private slots:
         next.open(m_second);
         QVERIFY(drawn.wait(kFrameTimeoutMs));
         QCOMPARE(MediaEngine::renderOutputsCreated(), outputs + 1);
-        QTRY_VERIFY_WITH_TIMEOUT(next.position() > 0.3, kFrameTimeoutMs);
+        TRY_VERIFY_WITHIN(next.position() > 0.3, kFrameTimeoutMs);
         QCOMPARE(failed.count(), 0);
         w.view->setPlayer(nullptr);
     }

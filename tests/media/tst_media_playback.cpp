@@ -1,5 +1,6 @@
 // Local files through the software render path, as every headless run uses.
 #include "installed.h"
+#include "waits.h"
 #include "media_test_support.h"
 
 #include "media/media_engine.h"
@@ -71,7 +72,7 @@ void MediaPlaybackTest::initTestCase()
 void MediaPlaybackTest::headlessViewDrawsInSoftware()
 {
     PlayerWindow w;
-    QTRY_COMPARE_WITH_TIMEOUT(w.view->renderPath(), QStringLiteral("software"), 5000);
+    TRY_COMPARE_WITHIN(w.view->renderPath(), QStringLiteral("software"), 5000);
 }
 
 void MediaPlaybackTest::localFilePlays()
@@ -84,12 +85,12 @@ void MediaPlaybackTest::localFilePlays()
     QVERIFY(loaded.wait(kLoadTimeoutMs));
     QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
 
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->duration() > 0, 5000);
+    TRY_VERIFY_WITHIN(w.player->duration() > 0, 5000);
     QVERIFY2(qAbs(w.player->duration() - kClipSeconds) < 0.1,
              qPrintable(QString::number(w.player->duration())));
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.3, 5000);
+    TRY_VERIFY_WITHIN(w.player->position() > 0.3, 5000);
     const double earlier = w.player->position();
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > earlier + 0.3, 5000);
+    TRY_VERIFY_WITHIN(w.player->position() > earlier + 0.3, 5000);
     QVERIFY(w.player->isPlaying());
     QVERIFY(!w.player->isBuffering());
     // The view keeps the display awake while the video plays.
@@ -126,7 +127,7 @@ void MediaPlaybackTest::endKeepsPositionAndDuration()
 
     // At the end, play starts over.
     w.player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->isPlaying(), 5000);
+    TRY_VERIFY_WITHIN(w.player->isPlaying(), 5000);
     QVERIFY(w.player->position() < 1.5);
     QVERIFY(!w.player->isCompleted());
 }
@@ -137,23 +138,23 @@ void MediaPlaybackTest::pauseAndSeek()
     QSignalSpy loaded(w.player, &MediaPlayer::fileLoaded);
     w.player->open(m_clip);
     QVERIFY(loaded.wait(kLoadTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->isPlaying(), 5000);
+    TRY_VERIFY_WITHIN(w.player->isPlaying(), 5000);
 
     w.player->pause();
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->isPaused(), 5000);
+    TRY_VERIFY_WITHIN(w.player->isPaused(), 5000);
     QVERIFY(!w.player->isPlaying());
     QVERIFY(!KeepAwake::instance().isActive());
 
     QSignalSpy seeked(w.player, &MediaPlayer::seekFinished);
     w.player->seek(2.0);
     QVERIFY(seeked.wait(5000));
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.player->position() - 2.0) < 0.1, 2000);
+    TRY_VERIFY_WITHIN(qAbs(w.player->position() - 2.0) < 0.1, 2000);
     const double pausedAt = w.player->position();
     QTest::qWait(300);
     QCOMPARE(w.player->position(), pausedAt);
 
     w.player->playOrPause();
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > pausedAt + 0.2, 5000);
+    TRY_VERIFY_WITHIN(w.player->position() > pausedAt + 0.2, 5000);
 }
 
 void MediaPlaybackTest::openWaitsForTheVideoOutput()
@@ -170,7 +171,7 @@ void MediaPlaybackTest::openWaitsForTheVideoOutput()
 
     w.putInWindow();
     QVERIFY(loaded.wait(kLoadTimeoutMs));
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.3, 5000);
+    TRY_VERIFY_WITHIN(w.player->position() > 0.3, 5000);
     QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
 }
 
@@ -224,7 +225,7 @@ void MediaPlaybackTest::releaseWhileLoadingStopsCallbacks()
     QFETCH(int, delayMs);
     QFETCH(bool, deletePlayer);
     PlayerWindow w;
-    QTRY_VERIFY_WITH_TIMEOUT(!w.view->renderPath().isEmpty(), 5000);
+    TRY_VERIFY_WITHIN(!w.view->renderPath().isEmpty(), 5000);
     QPointer<MediaPlayer> player = w.player;
     w.player->open(m_clip);
     if (delayMs > 0)

@@ -4,6 +4,7 @@
 #include "media_test_support.h"
 
 #include "local_backend.h"
+#include "waits.h"
 #include "media/media_engine.h"
 #include "media/media_player.h"
 #include "media/video_view.h"
@@ -23,6 +24,30 @@ void recordMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 {
     g_messages.append(message);
     g_previousHandler(type, context, message);
+}
+
+// Waits for the file to load; an error the player reports first ends the
+// wait at once, and its text goes into the failure.
+QString loadFailure(MediaPlayer *player, QSignalSpy &loaded, QSignalSpy &errors)
+{
+    QSignalSpy *first = testsupport::firstToFire({&loaded, &errors}, kLoadTimeoutMs);
+    if (first == &loaded)
+        return {};
+    if (first == &errors)
+        return QStringLiteral("the player failed instead of loading: ") + errors.first().first().toString();
+    return QStringLiteral("not loaded within %1 ms (%2)").arg(kLoadTimeoutMs).arg(player->errorString());
+}
+
+// Waits for the error a refused stream must give; a stream that loads
+// instead ends the wait at once.
+QString refusalFailure(QSignalSpy &loaded, QSignalSpy &errors)
+{
+    QSignalSpy *first = testsupport::firstToFire({&errors, &loaded}, kLoadTimeoutMs);
+    if (first == &errors)
+        return {};
+    if (first == &loaded)
+        return QStringLiteral("the stream loaded although it should have been refused");
+    return QStringLiteral("no error within %1 ms").arg(kLoadTimeoutMs);
 }
 
 QString basicAuthorization(const QString &user, const QString &password)
@@ -88,15 +113,18 @@ void MediaStreamTest::streamWithTheHeaderPlays()
     QSignalSpy firstFrame(w.view, &VideoView::firstFrameRendered);
     QSignalSpy errors(w.player, &MediaPlayer::errorOccurred);
     w.player->open(clipAddress(), goodHeaders());
-    QVERIFY(loaded.wait(kLoadTimeoutMs));
-    QVERIFY(firstFrame.wait(kLoadTimeoutMs) || !firstFrame.isEmpty());
+    const QString failure = loadFailure(w.player, loaded, errors);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(testsupport::firstToFire({&firstFrame, &errors}, kLoadTimeoutMs) == &firstFrame,
+             qPrintable(w.player->errorString()));
     QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
 
     // The demo clips run 10 to 30 seconds.
     QVERIFY2(w.player->duration() >= 9.5 && w.player->duration() <= 30.5,
              qPrintable(QString::number(w.player->duration())));
     const double earlier = w.player->position();
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > earlier + 0.5, 10000);
+    TRY_VERIFY_WITHIN(w.player->position() > earlier + 0.5 || !errors.isEmpty(), 10000);
+    QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
     QVERIFY(w.player->isPlaying());
     QVERIFY(m_backend.requestCount(QStringLiteral("/clip01.mp4")) >= 1);
 }
@@ -119,7 +147,8 @@ void MediaStreamTest::streamWithoutValidCredentialsFails()
     QSignalSpy loaded(w.player, &MediaPlayer::fileLoaded);
     QSignalSpy errors(w.player, &MediaPlayer::errorOccurred);
     w.player->open(clipAddress(), headers);
-    QVERIFY(errors.wait(kLoadTimeoutMs));
+    const QString failure = refusalFailure(loaded, errors);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QString message = errors.first().first().toString();
     // The engine's own error is passed on. (Its HTTP status line comes from
     // ffmpeg's log, which mpv gives to one handle per process only.)
@@ -136,16 +165,20 @@ void MediaStreamTest::headerNeverReachesTheLog()
     {
         PlayerWindow good;
         QSignalSpy loaded(good.player, &MediaPlayer::fileLoaded);
+        QSignalSpy goodErrors(good.player, &MediaPlayer::errorOccurred);
         good.player->open(clipAddress(), goodHeaders());
-        QVERIFY(loaded.wait(kLoadTimeoutMs));
+        const QString failure = loadFailure(good.player, loaded, goodErrors);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QTest::qWait(500);
 
         PlayerWindow refused;
+        QSignalSpy refusedLoaded(refused.player, &MediaPlayer::fileLoaded);
         QSignalSpy errors(refused.player, &MediaPlayer::errorOccurred);
         refused.player->open(clipAddress(),
                              {{QStringLiteral("Authorization"),
                                basicAuthorization(m_backend.mediaUsername(), QStringLiteral("wrong-one"))}});
-        QVERIFY(errors.wait(kLoadTimeoutMs));
+        const QString refusal = refusalFailure(refusedLoaded, errors);
+        QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     }
     qInstallMessageHandler(g_previousHandler);
 
@@ -169,7 +202,7 @@ void MediaStreamTest::cutConnectionsNeverEndEarly()
     QSignalSpy ended(w.player, &MediaPlayer::endReached);
     w.player->open(clipAddress(), goodHeaders());
     w.player->setSpeed(4);
-    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty() || !ended.isEmpty(), 60000);
+    TRY_VERIFY_WITHIN(!errors.isEmpty() || !ended.isEmpty(), 60000);
     if (!ended.isEmpty()) {
         QVERIFY2(w.player->position() > w.player->duration() - 1,
                  qPrintable(QStringLiteral("completed at %1 of %2")
@@ -188,10 +221,12 @@ void MediaStreamTest::serverGoneMidStreamIsAnError()
     QSignalSpy errors(w.player, &MediaPlayer::errorOccurred);
     QSignalSpy ended(w.player, &MediaPlayer::endReached);
     w.player->open(clipAddress(), goodHeaders());
-    QTRY_VERIFY_WITH_TIMEOUT(w.player->position() > 0.5, kLoadTimeoutMs);
+    TRY_VERIFY_WITHIN(w.player->position() > 0.5 || !errors.isEmpty(), kLoadTimeoutMs);
+    QVERIFY2(errors.isEmpty(), qPrintable(w.player->errorString()));
     m_backend.stop();
 
-    QVERIFY(errors.wait(60000));
+    // The engine gives up on its own reconnection time-out: a long wait.
+    QVERIFY(testsupport::firstToFire({&errors, &ended}, 60000));
     QVERIFY2(ended.isEmpty(), "a broken stream was reported as completed");
     QVERIFY(!w.player->isCompleted());
     QVERIFY(!w.player->isBuffering());
@@ -208,7 +243,7 @@ void MediaStreamTest::releaseWhileTheStreamLoads()
     QSignalSpy errors(player.data(), &MediaPlayer::errorOccurred);
     QSignalSpy position(player.data(), &MediaPlayer::positionChanged);
     player->open(clipAddress(), goodHeaders());
-    QTRY_VERIFY_WITH_TIMEOUT(m_backend.requestCount(QStringLiteral("/clip01.mp4")) >= 1, 10000);
+    TRY_VERIFY_WITHIN(m_backend.requestCount(QStringLiteral("/clip01.mp4")) >= 1, 10000);
     const int positionsBefore = position.size();
 
     player->release();

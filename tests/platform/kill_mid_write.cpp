@@ -1,5 +1,7 @@
 #include "kill_mid_write.h"
 
+#include "child_process.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -23,6 +25,7 @@ void runWriterAndKill(
 {
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    testsupport::endWithThisProcess(writer);
     writer.start(QStringLiteral(STORE_WRITER),
         { kind, file, QString::number(firstSeq), QString::number(valueBytes) });
     QVERIFY2(writer.waitForStarted(5000), qPrintable(writer.errorString()));

@@ -1,4 +1,5 @@
 #include "installed.h"
+#include "waits.h"
 #include "platform/dialog_service.h"
 #include "platform/permissions.h"
 #include "platform/snack_bar_queue.h"
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QCOMPARE(shown.last().first().toString(), QStringLiteral("second"));
         QVERIFY(clock.elapsed() >= 1400);
         QCOMPARE(queue.current().background, QColor(0xFF4CAF50));
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), 3000);
+        TRY_VERIFY_WITHIN(!queue.showing(), 3000);
     }
 
     void defaultSnackBarIsWhite()
@@ -173,7 +174,7 @@ private Q_SLOTS:
         dialog->tapOutside();
         QVERIFY(!dialog->isClosed());
         dialog->press(confirm ? 1 : 0);
-        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
+        TRY_VERIFY_WITHIN(result.has_value(), 2000);
         QCOMPARE(*result, answer);
         QCOMPARE(Permissions::instance().requestCount(P::Photos), secondRequests);
     }
@@ -194,7 +195,7 @@ private Q_SLOTS:
         QPointer<DialogRequest> dialog = DialogService::instance().top();
         QVERIFY(dialog);
         QTimer::singleShot(0, dialog, [dialog] { dialog->press(1); });
-        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 2000);
+        TRY_VERIFY_WITHIN(answer.has_value(), 2000);
         QVERIFY(!dialog);
     }
 };

@@ -2,6 +2,7 @@
 // end: the operation ends with its failure answer, touches nothing that went,
 // and a gateway built afterwards reads the catalogue as before.
 #include "catalogue_fixture.h"
+#include "waits.h"
 #include "silent_server.h"
 
 #include "test_folders.h"
@@ -107,7 +108,7 @@ private Q_SLOTS:
         if (clientGoes)
             gone->client.reset();
         // The abort is queued: the operation ends soon after, long before the time limit.
-        QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), 3000);
+        TRY_VERIFY_WITHIN(task.isReady(), 3000);
         QTest::qWait(100);
         gone.reset();
 

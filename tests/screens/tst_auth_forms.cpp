@@ -2,6 +2,7 @@
 // local back end, worked with real key and mouse events.
 
 #include "quick_items.h"
+#include "waits.h"
 #include "app.h"
 #include "app_services.h"
 #include "backend/supabase_client.h"
@@ -149,17 +150,17 @@ private:
     void openLogin()
     {
         Navigator::instance().replaceAllNamed(Routes::Login);
-        QTRY_VERIFY_WITH_TIMEOUT(state<LoginScreenState>(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("emailField"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!transitionRunning(), 5000);
+        TRY_VERIFY_WITHIN(state<LoginScreenState>(), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("emailField"), 5000);
+        TRY_VERIFY_WITHIN(!transitionRunning(), 5000);
     }
 
     void openSignUp()
     {
         Navigator::instance().replaceAllNamed(Routes::Signup);
-        QTRY_VERIFY_WITH_TIMEOUT(state<SignUpScreenState>(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("nameField"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(!transitionRunning(), 5000);
+        TRY_VERIFY_WITHIN(state<SignUpScreenState>(), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("nameField"), 5000);
+        TRY_VERIFY_WITHIN(!transitionRunning(), 5000);
     }
 
     // From the first ring member, Down visits every member in ring order and
@@ -201,7 +202,7 @@ private Q_SLOTS:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         // Without a session the splash hands over to the sign-in form.
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("LoginScreen.qml"), 10000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("LoginScreen.qml"), 10000);
     }
 
     void cleanupTestCase()
@@ -283,14 +284,14 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QCOMPARE(currentPage(), QStringLiteral("SignUpScreen.qml"));
         QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::SlideEaseOut);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("nameField"), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("nameField"), 5000);
 
         key(Qt::Key_Up);
         QCOMPARE(focused(), QStringLiteral("signInLink"));
         key(Qt::Key_Select);
         QCOMPARE(currentPage(), QStringLiteral("LoginScreen.qml"));
         QCOMPARE(Navigator::instance().depth(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("emailField"), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("emailField"), 5000);
     }
 
     void theTermsLinksOpenWithTheMouse()
@@ -329,7 +330,7 @@ private Q_SLOTS:
         QCOMPARE(focused(), QStringLiteral("signInButton"));
         key(Qt::Key_Return);
 
-        QTRY_VERIFY_WITH_TIMEOUT(DialogService::instance().count() == 1, 10000);
+        TRY_VERIFY_WITHIN(DialogService::instance().count() == 1, 10000);
         QCOMPARE(DialogService::instance().top()->title(), QStringLiteral("Error"));
         QCOMPARE(DialogService::instance().top()->message(), QStringLiteral("Invalid login credentials"));
         QTRY_VERIFY(testsupport::showsText(window()->contentItem(), QStringLiteral("Invalid login credentials")));
@@ -355,7 +356,7 @@ private Q_SLOTS:
         key(Qt::Key_Down);
         QCOMPARE(focused(), QStringLiteral("signInButton"));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 10000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 10000);
         QCOMPARE(DialogService::instance().count(), 0);
         QVERIFY(m_client->auth().hasSession());
     }
@@ -372,7 +373,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QCOMPARE(focused(), QStringLiteral("signUpButton"));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 10000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 10000);
         const QJsonArray profiles =
                 m_server.serviceRequest("GET", QStringLiteral("/rest/v1/profiles?email=eq.") + email).array();
         QCOMPARE(profiles.size(), 1);

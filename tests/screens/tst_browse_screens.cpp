@@ -1,4 +1,6 @@
 #include "shell_fixture.h"
+#include "waits.h"
+#include "task_wait.h"
 
 #include "backend/auth_client.h"
 #include "backend/supabase_client.h"
@@ -108,7 +110,7 @@ private Q_SLOTS:
     {
         shell = std::make_unique<ShellWindow>();
         backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         shell->services().registerStartupControllers();
     }
 
@@ -121,13 +123,13 @@ private Q_SLOTS:
     {
         QVERIFY(shell->open(1280));
         QVERIFY(shell->pushShell());
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeBanner")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeRow")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("rowCard")), 5000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("homeBanner")), 15000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("homeRow")), 15000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("rowCard")), 5000);
         // The first slide's texts fade in at once, not after the first 6 s tick.
         QQuickItem *bannerTitle = shell->find(QStringLiteral("bannerTitle"));
         QVERIFY(bannerTitle);
-        QTRY_COMPARE_WITH_TIMEOUT(bannerTitle->parentItem()->opacity(), 1.0, 2000);
+        TRY_COMPARE_WITHIN(bannerTitle->parentItem()->opacity(), 1.0, 2000);
 
         // Down scrolls the list by a step.
         auto *list = qobject_cast<QQuickItem *>(shell->find(QStringLiteral("homeList")));
@@ -141,7 +143,7 @@ private Q_SLOTS:
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("HomeRowScreen.qml"));
         QVERIFY(currentRoute().startsWith(QStringLiteral("/home-row/")));
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("groupTitle")), 15000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("groupTitle")), 15000);
         QVERIFY(shell->find(QStringLiteral("groupTitle"))->property("text").toString().startsWith("All "));
 
         // Escape goes back to the shell.
@@ -154,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(shell->open(1280));
         QVERIFY(shell->pushShell());
         wrapper()->onTabTapped(1);
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("genreRow")), 15000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("genreRow")), 15000);
         auto *movies = Registry::global().find<MoviesController>();
         QTRY_VERIFY(!movies->genres().isEmpty());
         QCOMPARE(shell->find(QStringLiteral("genresLabel"))->property("text").toString(),
@@ -175,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(shell->open(400));
         QVERIFY(shell->pushShell());
         wrapper()->onTabTapped(2);
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("genreRow")), 15000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("genreRow")), 15000);
         QVERIFY(shell->find(QStringLiteral("series_banner_slideshow")));
         QVERIFY(focusInto(QStringLiteral("viewAllButton"), 80));
         shell->press(Qt::Key_Return);
@@ -191,7 +193,7 @@ private Q_SLOTS:
                                               RouteTransition::Instant);
         QCOMPARE(Navigator::instance().current()->parameter(QStringLiteral("title")), QStringLiteral("Long Row"));
         auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Long Row"));
-        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        TRY_VERIFY_WITHIN(list->titles().count() > 0, 15000);
         const int firstPage = list->titles().count();
         QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
         // Down steps scroll the groups until the next page comes.
@@ -199,7 +201,7 @@ private Q_SLOTS:
             shell->press(Qt::Key_Down);
             QTest::qWait(350);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > firstPage, 15000);
+        TRY_VERIFY_WITHIN(list->titles().count() > firstPage, 15000);
         QCOMPARE(firstPage, ListController::kGenrePageSize);
         QTRY_COMPARE(shell->find(QStringLiteral("groupTitle"))->property("text").toString(), QStringLiteral("Long Row 1"));
     }
@@ -227,11 +229,11 @@ private Q_SLOTS:
         Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Long%20Row?title=Long+Row&id=movies_Long+Row"), {},
                                               RouteTransition::Instant);
         auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Long Row"));
-        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        TRY_VERIFY_WITHIN(list->titles().count() > 0, 15000);
         QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
         QQuickItem *view = shell->find(QStringLiteral("rowGroups"));
         if (!firstPageFills)
-            QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > ListController::kGenrePageSize, 15000);
+            TRY_VERIFY_WITHIN(list->titles().count() > ListController::kGenrePageSize, 15000);
         // Settled: nothing loading and no page asked for over a second.
         int count = -1;
         for (int quiet = 0; quiet < 4;) {
@@ -261,7 +263,7 @@ private Q_SLOTS:
         Navigator::instance().replaceAllNamed(QStringLiteral("/movie-row/Deep%20Row?title=Deep+Row&id=movies_Deep+Row"), {},
                                               RouteTransition::Instant);
         auto *list = Registry::global().find<ListController>(QStringLiteral("movie_row_Deep Row"));
-        QTRY_VERIFY_WITH_TIMEOUT(list->titles().count() > 0, 15000);
+        TRY_VERIFY_WITHIN(list->titles().count() > 0, 15000);
         QTRY_VERIFY(shell->find(QStringLiteral("rowGroups")));
         QQuickItem *view = shell->find(QStringLiteral("rowGroups"));
         const auto end = [view] {
@@ -312,13 +314,13 @@ private Q_SLOTS:
     {
         QVERIFY(shell->open(1280));
         auto *movies = Registry::global().find<MoviesController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!movies->genres().isEmpty() && !movies->isLoading(), 15000);
+        TRY_VERIFY_WITHIN(!movies->genres().isEmpty() && !movies->isLoading(), 15000);
         GenreTabScreenState state;
         // One scroll event near the end: one walk, one page of every genre.
         backend.resetRequestCounts();
         state.scrolled(900, 1000);
         QVERIFY(state.walking());
-        QTRY_VERIFY_WITH_TIMEOUT(!state.walking(), 15000);
+        TRY_VERIFY_WITHIN(!state.walking(), 15000);
         const int oneWalk = backend.requestCount(QStringLiteral("/rest/v1/"));
         QVERIFY(oneWalk >= movies->genres().size());
         // Many events while a walk runs start no other walk.
@@ -326,7 +328,7 @@ private Q_SLOTS:
         state.scrolled(900, 1000);
         for (int i = 0; i < 5; ++i)
             state.scrolled(950, 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(!state.walking(), 15000);
+        TRY_VERIFY_WITHIN(!state.walking(), 15000);
         QCOMPARE(backend.requestCount(QStringLiteral("/rest/v1/")), oneWalk);
         // Far from the end nothing starts.
         state.scrolled(100, 1000);

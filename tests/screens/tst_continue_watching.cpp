@@ -1,4 +1,6 @@
 #include "shell_fixture.h"
+#include "waits.h"
+#include "task_wait.h"
 
 #include "backend/auth_client.h"
 #include "backend/supabase_client.h"
@@ -101,7 +103,7 @@ private Q_SLOTS:
                 [this](const QString &message) { titledSnacks.append(message); });
         shell = std::make_unique<ShellWindow>();
         backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         shell->services().registerStartupControllers();
     }
 
@@ -128,7 +130,7 @@ private Q_SLOTS:
     {
         QVERIFY(shell->open(1280));
         QVERIFY(shell->pushShell());
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("homeRow")), 15000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("homeRow")), 15000);
         QVERIFY(!shown(QStringLiteral("continueWatchingStrip")));
         QVERIFY(!shown(QStringLiteral("recentlyWatchedRow")));
 
@@ -225,7 +227,7 @@ private Q_SLOTS:
         card->forceActiveFocus();
         QVERIFY(isInside(shell->activeFocusItem(), QStringLiteral("continueWatchingCard")));
         shell->press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::MoviePlayer, 10000);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::MoviePlayer, 10000);
         const QVariantMap details = Navigator::instance().current()->arguments().toMap();
         QCOMPARE(details.value("id").toString(), QStringLiteral("1"));
         QCOMPARE(details.value("title").toString(), QStringLiteral("Love"));
@@ -259,7 +261,7 @@ private Q_SLOTS:
         const int depth = Navigator::instance().depth();
         ContinueWatchingResume::resume(entry);
         if (!route.isEmpty()) {
-            QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), route, 10000);
+            TRY_COMPARE_WITHIN(currentRoute(), route, 10000);
             QVERIFY(titledSnacks.isEmpty());
             if (route == Routes::EpisodePlayer) {
                 const QVariantMap arguments = Navigator::instance().current()->arguments().toMap();
@@ -269,7 +271,7 @@ private Q_SLOTS:
                 QCOMPARE(episodes.value(at).toMap().value("id").toString(), QStringLiteral("34"));
             }
         } else {
-            QTRY_COMPARE_WITH_TIMEOUT(titledSnacks, QStringList { error }, 10000);
+            TRY_COMPARE_WITHIN(titledSnacks, QStringList { error }, 10000);
             QTest::qWait(100);
             QCOMPARE(Navigator::instance().depth(), depth);
         }

@@ -1,4 +1,6 @@
 #include "shell_fixture.h"
+#include "waits.h"
+#include "task_wait.h"
 
 #include "backend/auth_client.h"
 #include "backend/supabase_client.h"
@@ -150,7 +152,7 @@ private Q_SLOTS:
     {
         shell = std::make_unique<ShellWindow>();
         backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         shell->services().registerStartupControllers();
     }
 
@@ -162,7 +164,7 @@ private Q_SLOTS:
     void vjsTabListsTheChannelsAndOpensAVJByKeys()
     {
         QVERIFY(openTab(3));
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("vjChannelCard")), 20000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("vjChannelCard")), 20000);
         auto *vjs = Registry::global().find<VJsController>();
         const QVariantMap first = vjs->channels().first().toMap();
         QTRY_COMPARE(shell->find(QStringLiteral("vjCounts"))->property("text").toString(),
@@ -180,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(Navigator::instance().current()->arguments().toMap().value("name").toString(), name);
         auto *page = shell->object<VJDetailScreenState>();
         QVERIFY(page);
-        QTRY_VERIFY_WITH_TIMEOUT(page->titleCount() > 0, 15000);
+        TRY_VERIFY_WITHIN(page->titleCount() > 0, 15000);
         QCOMPARE(page->titleCount(), vjs->getVJContent(name).size());
 
         // The Movies tab by keys shows the films only.
@@ -206,19 +208,19 @@ private Q_SLOTS:
     {
         QVERIFY(shell->open(1280, 500));
         auto *vjs = Registry::global().find<VJsController>();
-        QTRY_VERIFY_WITH_TIMEOUT(!vjs->getVJChannel(QStringLiteral("Junior")).isEmpty(), 20000);
+        TRY_VERIFY_WITHIN(!vjs->getVJChannel(QStringLiteral("Junior")).isEmpty(), 20000);
         Navigator::instance().replaceAllNamed(Routes::VJDetail, QVariantMap { { "name", "Junior" } },
                                               RouteTransition::Instant);
         auto *page = shell->object<VJDetailScreenState>();
         QVERIFY(page);
-        QTRY_COMPARE_WITH_TIMEOUT(page->titleCount(), VJsController::kPageSize, 15000);
+        TRY_COMPARE_WITHIN(page->titleCount(), VJsController::kPageSize, 15000);
         // 6 demo films, the added ones and 2 series.
         const int all = 6 + kExtraJuniorFilms + 2;
         for (int i = 0; i < 60 && page->titleCount() < all; ++i) {
             shell->press(Qt::Key_Down);
             QTest::qWait(150);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(page->titleCount(), all, 15000);
+        TRY_COMPARE_WITHIN(page->titleCount(), all, 15000);
         QVERIFY(focusInto(QStringLiteral("vjTab2")));
         shell->press(Qt::Key_Return);
         QCOMPARE(page->titleCount(), 2);
@@ -235,7 +237,7 @@ private Q_SLOTS:
         auto *state = shell->object<SearchScreenState>();
         QVERIFY(state);
         // The newest titles show first, with "All" chosen.
-        QTRY_COMPARE_WITH_TIMEOUT(state->bodyState(), SearchScreenState::Results, 15000);
+        TRY_COMPARE_WITHIN(state->bodyState(), SearchScreenState::Results, 15000);
         QCOMPARE(search()->contentType(), QStringLiteral("all"));
 
         QElapsedTimer typed;
@@ -243,14 +245,14 @@ private Q_SLOTS:
         typed.start();
         type(QStringLiteral("o"));
         QVERIFY(state->showSuggestions());
-        QTRY_VERIFY_WITH_TIMEOUT(!search()->suggestions().isEmpty(), 5000);
+        TRY_VERIFY_WITHIN(!search()->suggestions().isEmpty(), 5000);
         QTRY_VERIFY(shell->find(QStringLiteral("searchSuggestions"))->isVisible());
         // Qt's coarse timers may fire up to 5 % early.
         const qint64 pause = SearchScreenState::kDebounceMs * 95 / 100;
         QVERIFY(search()->query() != QStringLiteral("lo") || typed.elapsed() >= pause);
-        QTRY_COMPARE_WITH_TIMEOUT(search()->query(), QStringLiteral("lo"), 5000);
+        TRY_COMPARE_WITHIN(search()->query(), QStringLiteral("lo"), 5000);
         QVERIFY2(typed.elapsed() >= pause, qPrintable(QString::number(typed.elapsed())));
-        QTRY_VERIFY_WITH_TIMEOUT(!search()->isLoading() && state->bodyState() == SearchScreenState::Results, 10000);
+        TRY_VERIFY_WITHIN(!search()->isLoading() && state->bodyState() == SearchScreenState::Results, 10000);
         for (const QString &title : resultTitles())
             QVERIFY2(title.contains(QStringLiteral("lo"), Qt::CaseInsensitive), qPrintable(title));
 
@@ -261,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(focusInto(QStringLiteral("typeTab_movies")));
         shell->press(Qt::Key_Return);
         QCOMPARE(search()->contentType(), QStringLiteral("movies"));
-        QTRY_VERIFY_WITH_TIMEOUT(!search()->isLoading() && search()->results()->count() > 0, 10000);
+        TRY_VERIFY_WITHIN(!search()->isLoading() && search()->results()->count() > 0, 10000);
         for (const QVariant &item : search()->results()->items())
             QVERIFY(item.toMap().contains(QStringLiteral("duration")));
         QCOMPARE(shell->find(QStringLiteral("resultCount"))->property("text").toString(),
@@ -272,10 +274,10 @@ private Q_SLOTS:
             QTest::keyClick(shell->window(), Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(searchField()->hasActiveFocus());
         clearField();
-        QTRY_COMPARE_WITH_TIMEOUT(state->bodyState(), SearchScreenState::Start, 5000);
+        TRY_COMPARE_WITHIN(state->bodyState(), SearchScreenState::Start, 5000);
         QVERIFY(search()->recentSearches().contains(QStringLiteral("lo")));
         QTRY_VERIFY(shell->find(QStringLiteral("recentSearch")));
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("trendingSearch")), 10000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("trendingSearch")), 10000);
         QVERIFY(shell->find(QStringLiteral("searchStart"))->isVisible());
     }
 
@@ -284,13 +286,13 @@ private Q_SLOTS:
         QVERIFY(openTab(5));
         QTRY_VERIFY(searchField() && searchField()->hasActiveFocus());
         auto *state = shell->object<SearchScreenState>();
-        QTRY_VERIFY_WITH_TIMEOUT(!search()->isLoading() && search()->results()->count() > 0, 15000);
+        TRY_VERIFY_WITHIN(!search()->isLoading() && search()->results()->count() > 0, 15000);
 
         // Spaces only: the panel opens from two on, the pause empties the
         // results without a search, and Enter leaves the field unsearched.
         type(QStringLiteral("  "));
         QVERIFY(state->showSuggestions());
-        QTRY_COMPARE_WITH_TIMEOUT(search()->results()->count(), 0, 3000);
+        TRY_COMPARE_WITHIN(search()->results()->count(), 0, 3000);
         QCOMPARE(search()->query(), QString());
         QCOMPARE(state->bodyState(), SearchScreenState::NoResults);
         shell->press(Qt::Key_Return);
@@ -305,14 +307,14 @@ private Q_SLOTS:
         clearField();
         type(QStringLiteral("zzqx"));
         shell->press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(search()->query() == QStringLiteral("zzqx") && !search()->isLoading(), 10000);
+        TRY_VERIFY_WITHIN(search()->query() == QStringLiteral("zzqx") && !search()->isLoading(), 10000);
         QTRY_COMPARE(state->bodyState(), SearchScreenState::NoResults);
         QCOMPARE(state->noResultsText(), QStringLiteral("Try searching for \"zzqx\" with different keywords"));
         QVERIFY(shell->find(QStringLiteral("searchNoResults"))->isVisible());
         QVERIFY(focusInto(QStringLiteral("exampleSearch")));
         shell->press(Qt::Key_Return);
         QCOMPARE(searchField()->property("text").toString(), QStringLiteral("Action movies"));
-        QTRY_COMPARE_WITH_TIMEOUT(search()->query(), QStringLiteral("Action movies"), 10000);
+        TRY_COMPARE_WITHIN(search()->query(), QStringLiteral("Action movies"), 10000);
     }
 
     void typedCharactersFindOnlyTitlesHoldingThemLiterally_data()
@@ -331,10 +333,10 @@ private Q_SLOTS:
         QVERIFY(openTab(5));
         QTRY_VERIFY(searchField() && searchField()->hasActiveFocus());
         auto *state = shell->object<SearchScreenState>();
-        QTRY_VERIFY_WITH_TIMEOUT(!search()->isLoading(), 15000);
+        TRY_VERIFY_WITHIN(!search()->isLoading(), 15000);
         type(text);
         QCOMPARE(searchField()->property("text").toString(), text);
-        QTRY_VERIFY_WITH_TIMEOUT(search()->query() == text && !search()->isLoading(), 10000);
+        TRY_VERIFY_WITHIN(search()->query() == text && !search()->isLoading(), 10000);
         QCOMPARE(state->bodyState(), SearchScreenState::Results);
         QCOMPARE(resultTitles(), expected);
     }
@@ -344,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(openTab(7));
         auto *filter = shell->object<FilterScreenState>();
         QVERIFY(filter);
-        QTRY_VERIFY_WITH_TIMEOUT(!filter->isLoading(), 15000);
+        TRY_VERIFY_WITHIN(!filter->isLoading(), 15000);
         QTRY_VERIFY(shell->find(QStringLiteral("vjTile0")));
         int mrQ = -1;
         for (int i = 0; i < filter->vjs().size(); ++i) {
@@ -367,12 +369,12 @@ private Q_SLOTS:
         auto *results = shell->object<FilterDisplayScreenState>();
         QVERIFY(results);
         // River Twins' two seasons and Backslash \ Blues' one.
-        QTRY_COMPARE_WITH_TIMEOUT(results->results().size(), 3, 15000);
+        TRY_COMPARE_WITHIN(results->results().size(), 3, 15000);
         QVERIFY(shell->find(QStringLiteral("filterChip_type")));
         QVERIFY(focusInto(QStringLiteral("filterChip_vj")));
         shell->press(Qt::Key_Return);
         QVERIFY(results->vjNames().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!results->isLoading() && results->results().size() > 3, 15000);
+        TRY_VERIFY_WITHIN(!results->isLoading() && results->results().size() > 3, 15000);
 
         // The filter screen kept its own choice: its marks and lists agree.
         shell->press(Qt::Key_Escape);
@@ -393,7 +395,7 @@ private Q_SLOTS:
                                                             { "vjNames", QStringList { "Mr. Q" } } },
                                               RouteTransition::Instant);
         auto *results = shell->object<FilterDisplayScreenState>();
-        QTRY_COMPARE_WITH_TIMEOUT(results->results().size(), 3, 15000);
+        TRY_COMPARE_WITHIN(results->results().size(), 3, 15000);
         QTRY_VERIFY(shell->find(QStringLiteral("filterResultTile")));
         const QVariantMap first = results->results().first().toMap();
         QVERIFY(focusInto(QStringLiteral("filterResultTile")));
@@ -431,21 +433,21 @@ private Q_SLOTS:
             QVERIFY(shell->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(width)));
         };
         QVERIFY(openTab(3, width));
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find(QStringLiteral("vjChannelCard")), 20000);
+        TRY_VERIFY_WITHIN(shell->find(QStringLiteral("vjChannelCard")), 20000);
         save(QStringLiteral("vjs"));
         Navigator::instance().pushNamed(Routes::VJDetail, QVariantMap { { "name", "Junior" } });
-        QTRY_VERIFY_WITH_TIMEOUT(shell->object<VJDetailScreenState>()
-                                         && shell->object<VJDetailScreenState>()->titleCount() > 0, 15000);
+        TRY_VERIFY_WITHIN(shell->object<VJDetailScreenState>()
+                                  && shell->object<VJDetailScreenState>()->titleCount() > 0, 15000);
         save(QStringLiteral("vj-page"));
         Navigator::instance().maybePop();
         wrapper()->onTabTapped(5);
         QTRY_VERIFY(searchField() && searchField()->hasActiveFocus());
         type(QStringLiteral("ka"));
-        QTRY_VERIFY_WITH_TIMEOUT(search()->query() == QStringLiteral("ka") && !search()->isLoading(), 10000);
+        TRY_VERIFY_WITHIN(search()->query() == QStringLiteral("ka") && !search()->isLoading(), 10000);
         shell->press(Qt::Key_Escape);
         save(QStringLiteral("search"));
         wrapper()->onTabTapped(7);
-        QTRY_VERIFY_WITH_TIMEOUT(!shell->object<FilterScreenState>()->isLoading(), 15000);
+        TRY_VERIFY_WITHIN(!shell->object<FilterScreenState>()->isLoading(), 15000);
         FilterScreenState *filter = shell->object<FilterScreenState>();
         for (int i = 0; i < filter->genres().size(); ++i) {
             if (filter->genres().at(i).toMap().value("name") == QStringLiteral("Drama"))
@@ -457,8 +459,8 @@ private Q_SLOTS:
         }
         save(QStringLiteral("filter"));
         shell->object<FilterScreenState>()->submit();
-        QTRY_VERIFY_WITH_TIMEOUT(shell->object<FilterDisplayScreenState>()
-                                         && !shell->object<FilterDisplayScreenState>()->results().isEmpty(), 15000);
+        TRY_VERIFY_WITHIN(shell->object<FilterDisplayScreenState>()
+                                  && !shell->object<FilterDisplayScreenState>()->results().isEmpty(), 15000);
         save(QStringLiteral("filter-results"));
     }
 };

@@ -3,6 +3,7 @@
 // posts standing in when there are no notices.
 
 #include "community_fixture.h"
+#include "waits.h"
 
 #include "controllers/notification_controller.h"
 #include "platform/preference_store.h"
@@ -42,7 +43,7 @@ private Q_SLOTS:
     {
         NotificationController controller(m_ann.client.get());
         controller.onInit();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.notifications().size(), 6, 10000);
+        TRY_COMPARE_WITHIN(controller.notifications().size(), 6, 10000);
         QCOMPARE(controller.unreadCount(), 6);
         // Newest first.
         QCOMPARE(controller.notifications().first().toMap().value("title").toString(),
@@ -60,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(controller.unreadCount(), 5);
         NotificationController restarted(m_ann.client.get());
         restarted.onInit();
-        QTRY_COMPARE_WITH_TIMEOUT(restarted.notifications().size(), 6, 10000);
+        TRY_COMPARE_WITHIN(restarted.notifications().size(), 6, 10000);
         QCOMPARE(restarted.unreadCount(), 5);
 
         // The first scroll past 50 px marks everything read, once.
@@ -79,7 +80,7 @@ private Q_SLOTS:
         m_preferences->setStringList(QString::fromLatin1(NotificationController::kReadIdsKey), {});
         NotificationController controller(m_ann.client.get());
         controller.onInit();
-        QTRY_COMPARE_WITH_TIMEOUT(controller.notifications().size(), 6, 10000);
+        TRY_COMPARE_WITHIN(controller.notifications().size(), 6, 10000);
         QCOMPARE(controller.unreadCount(), 6);
         const QVariantMap newest = controller.notifications().first().toMap();
         QCOMPARE(newest.value("title").toString(), QStringLiteral("New Announcement"));
@@ -99,7 +100,7 @@ private Q_SLOTS:
         ChannelScreenState channel(m_ann.client.get());
         QVERIFY(channel.waiting());
         QCOMPARE(channel.countText(), QStringLiteral("0 announcements"));
-        QTRY_VERIFY_WITH_TIMEOUT(!channel.waiting(), 10000);
+        TRY_VERIFY_WITHIN(!channel.waiting(), 10000);
         const int seeded = channel.count();
         QVERIFY(seeded >= 6);
         // The newest post is the list's last row.
@@ -115,7 +116,7 @@ private Q_SLOTS:
         m_fixture.serviceInsert(QStringLiteral("channelmessages"),
                                 QJsonObject { { "message", "Fresh news" }, { "created_at", "2030-01-01T00:00:00Z" } });
         // The service's request may already have let the delivery in.
-        QTRY_VERIFY_WITH_TIMEOUT(delivered.count() > 0, 10000);
+        TRY_VERIFY_WITHIN(delivered.count() > 0, 10000);
         QCOMPARE(channel.count(), seeded + 1);
         QCOMPARE(channel.countText(), QStringLiteral("%1 announcements").arg(seeded + 1));
         QCOMPARE(channel.posts()->index(channel.posts()->rowCount() - 1).data(ChannelMessageModel::TextRole).toString(),

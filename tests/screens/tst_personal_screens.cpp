@@ -3,6 +3,8 @@
 // key events.
 
 #include "app.h"
+#include "waits.h"
+#include "task_wait.h"
 #include "app_services.h"
 #include "backend/session_store.h"
 #include "backend/supabase_client.h"
@@ -162,10 +164,10 @@ private:
     void open(const QString &route, const QString &page, const QString &focus)
     {
         Navigator::instance().pushNamed(route);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), page, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), page, 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         if (!focus.isEmpty())
-            QTRY_COMPARE_WITH_TIMEOUT(focused(), focus, 5000);
+            TRY_COMPARE_WITHIN(focused(), focus, 5000);
         // Late work of the shell below (its first checks) must not take the
         // keyboard from the page.
         QTest::qWait(300);
@@ -176,8 +178,8 @@ private:
     void back(const QString &page)
     {
         key(Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), page, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), page, 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
     }
 
     MoreScreenState *menu() const { return object<MoreScreenState>(); }
@@ -186,11 +188,11 @@ private:
     {
         window()->resize(width, 800);
         QCOMPARE(currentPage(), QStringLiteral("Wrapper.qml"));
-        QTRY_VERIFY_WITH_TIMEOUT(object<WrapperState>(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("tabStack")), 10000);
+        TRY_VERIFY_WITHIN(object<WrapperState>(), 5000);
+        TRY_VERIFY_WITHIN(item(QStringLiteral("tabStack")), 10000);
         object<WrapperState>()->onTabTapped(8);
-        QTRY_VERIFY_WITH_TIMEOUT(menu(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(focused().startsWith(QStringLiteral("entry")) || focused() == QStringLiteral("logoutControl"), 5000);
+        TRY_VERIFY_WITHIN(menu(), 5000);
+        TRY_VERIFY_WITHIN(focused().startsWith(QStringLiteral("entry")) || focused() == QStringLiteral("logoutControl"), 5000);
     }
 
     // Runs a control's own activation, as Select on it does.
@@ -213,7 +215,7 @@ private Q_SLOTS:
         AppSettings::instance().probeUrl = m_server.probeUrl().toString();
         AppSettings::instance().manifestUrl = m_server.manifestUrl().toString();
         m_client = &m_services->connectBackEnd(m_server.baseUrl(), m_server.anonKey());
-        QCoro::waitFor(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
+        testsupport::awaitTask(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
         QVERIFY(m_client->auth().hasSession());
         Navigator::instance().reset();
         RudavizEZAriziAppState::defineRoutes();
@@ -227,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         // With a session the splash hands over to the shell.
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 15000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 15000);
     }
 
     void cleanupTestCase()
@@ -250,8 +252,8 @@ private Q_SLOTS:
         DialogService::instance().clear();
         while (Navigator::instance().canPop())
             Navigator::instance().maybePop();
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
     }
 
     void theMenuKeysFollowTheEntryTable()
@@ -267,19 +269,19 @@ private Q_SLOTS:
         QCOMPARE(focused(), QStringLiteral("entry0"));
         // Enter before any other key opens the profile.
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("AccountScreen.qml"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("AccountScreen.qml"), 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         back(QStringLiteral("Wrapper.qml"));
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("entry0"), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("entry0"), 5000);
 
         // One step down is the support centre, which the grid shows last.
         key(Qt::Key_Down);
         QCOMPARE(focused(), QStringLiteral("entry1"));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("ContactScreen.qml"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("ContactScreen.qml"), 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         back(QStringLiteral("Wrapper.qml"));
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("entry1"), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("entry1"), 5000);
 
         // Right steps by two and stops at the logout control.
         key(Qt::Key_Right);
@@ -296,7 +298,7 @@ private Q_SLOTS:
 
         // Logout asks first; "Later" leaves everything as it was.
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(DialogService::instance().top(), 2000);
+        TRY_VERIFY_WITHIN(DialogService::instance().top(), 2000);
         QCOMPARE(DialogService::instance().top()->title(), QStringLiteral("Sign out"));
         DialogService::instance().top()->press(0);
         QTRY_COMPARE(DialogService::instance().count(), 0);
@@ -335,8 +337,8 @@ private Q_SLOTS:
         menu()->moveFocus(0);
         QTRY_COMPARE(focused(), QStringLiteral("entry%1").arg(position));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), page, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), page, 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         QTest::qWait(300);
         QVERIFY2(focusOnCurrentPage(), qPrintable(focused()));
 
@@ -349,14 +351,14 @@ private Q_SLOTS:
             QVERIFY2(focusOnCurrentPage(), qPrintable(focused()));
         }
         back(QStringLiteral("Wrapper.qml"));
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("entry%1").arg(position), 5000);
+        TRY_COMPARE_WITHIN(focused(), QStringLiteral("entry%1").arg(position), 5000);
         watchlist->removeBookmark(title(3, QStringLiteral("Kampala Nights")));
     }
 
     void theNarrowMenuIsAListWithTheSameSteps()
     {
         openMenu(400);
-        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("entry0")), 5000);
+        TRY_VERIFY_WITHIN(item(QStringLiteral("entry0")), 5000);
         menu()->setCurrentFocusIndex(0);
         menu()->moveFocus(0);
         QTRY_VERIFY(item(QStringLiteral("entry0")) && item(QStringLiteral("entry0"))->height() < 80);
@@ -365,8 +367,8 @@ private Q_SLOTS:
         key(Qt::Key_Right);
         QCOMPARE(focused(), QStringLiteral("entry2"));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("WatchlistScreen.qml"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("WatchlistScreen.qml"), 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         back(QStringLiteral("Wrapper.qml"));
         window()->resize(1280, 800);
     }
@@ -417,7 +419,7 @@ private Q_SLOTS:
         activate(QStringLiteral("clearDownloadsRow"));
         QTRY_VERIFY(DialogService::instance().top());
         DialogService::instance().top()->press(1);
-        QTRY_COMPARE_WITH_TIMEOUT(snack(), QStringLiteral("All downloaded content has been removed"), 5000);
+        TRY_COMPARE_WITHIN(snack(), QStringLiteral("All downloaded content has been removed"), 5000);
         QVERIFY(!QFile::exists(kept));
         back(QStringLiteral("Wrapper.qml"));
     }
@@ -451,7 +453,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QTRY_VERIFY(DialogService::instance().top());
         DialogService::instance().top()->press(1);
-        QTRY_COMPARE_WITH_TIMEOUT(snack(), QStringLiteral("Cache cleared successfully"), 5000);
+        TRY_COMPARE_WITHIN(snack(), QStringLiteral("Cache cleared successfully"), 5000);
         QVERIFY(!Constants::cachedCredentials.has_value());
         QVERIFY(!QFile::exists(cached.fileName()));
         QVERIFY(QFile::exists(download));
@@ -486,7 +488,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         key(Qt::Key_Return);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(snack(), QStringLiteral("Profile updated successfully"), 5000);
+        TRY_COMPARE_WITHIN(snack(), QStringLiteral("Profile updated successfully"), 5000);
         QCOMPARE(m_server.requestCount(QStringLiteral("/auth/v1/user")), 1);
         QCOMPARE(m_client->auth().currentUser()->userMetadata.value(QStringLiteral("name")).toString(),
                  QStringLiteral("Grace Nakato"));
@@ -506,8 +508,8 @@ private Q_SLOTS:
         }
 
         // It stays after a sign-out and a sign-in, and the screen shows it.
-        QCoro::waitFor(m_client->auth().signOut());
-        QCoro::waitFor(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
+        testsupport::awaitTask(m_client->auth().signOut());
+        testsupport::awaitTask(m_client->auth().signInWithPassword(m_server.demoEmail(), m_server.demoPassword()));
         QCOMPARE(m_client->auth().currentUser()->userMetadata.value(QStringLiteral("name")).toString(),
                  QStringLiteral("Grace Nakato"));
         open(Routes::Account, QStringLiteral("AccountScreen.qml"), QStringLiteral("nameField"));
@@ -571,11 +573,11 @@ private Q_SLOTS:
         QVERIFY(!item(QStringLiteral("clearAllButton")));
 
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("MovieDetailScreen.qml"), 5000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("MovieDetailScreen.qml"), 5000);
         RouteEntry *details = Navigator::instance().current();
         QCOMPARE(details->name(), QStringLiteral("/movie-details/7"));
         QCOMPARE(details->arguments().toMap().value(QStringLiteral("title")).toString(), QStringLiteral("Love"));
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         back(QStringLiteral("WatchlistScreen.qml"));
 
         activate(QStringLiteral("deleteButton"));
@@ -592,13 +594,13 @@ private Q_SLOTS:
         // The options take the column's width, not a row's own.
         QVERIFY(item(QStringLiteral("chatOption"))->width() >= 600);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().current()->name(), Routes::Chat, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(Navigator::instance().current()->name(), Routes::Chat, 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         back(QStringLiteral("ContactScreen.qml"));
 
         activate(QStringLiteral("channelOption"));
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance().current()->name(), Routes::Channel, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        TRY_COMPARE_WITHIN(Navigator::instance().current()->name(), Routes::Channel, 5000);
+        TRY_VERIFY_WITHIN(settled(), 5000);
         back(QStringLiteral("ContactScreen.qml"));
 
         activate(QStringLiteral("websiteOption"));

@@ -3,6 +3,7 @@
 // and how a click travels from the command line to the running instance.
 
 #include "app.h"
+#include "waits.h"
 #include "installed.h"
 #include "platform/app_links.h"
 #include "platform/dialog_service.h"
@@ -96,7 +97,7 @@ private Q_SLOTS:
         clock.start();
         m_push.reportClick(json("{\"type\": \"movie\", \"movie_id\": 42}"), {});
         QCOMPARE(m_navigator.current()->pattern(), QStringLiteral("/shell"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_navigator.current()->name(), QStringLiteral("/movie-details/42"), 3000);
+        TRY_COMPARE_WITHIN(m_navigator.current()->name(), QStringLiteral("/movie-details/42"), 3000);
         QVERIFY(clock.elapsed() >= NotificationService::kClickDelayMs - 20);
     }
 

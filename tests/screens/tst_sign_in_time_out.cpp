@@ -2,6 +2,7 @@
 // answers: the form must not stay busy, and it says why.
 
 #include "app_services.h"
+#include "waits.h"
 #include "backend/supabase_client.h"
 #include "platform/dialog_service.h"
 #include "screens/auth_screens/login_screen_state.h"
@@ -40,7 +41,7 @@ private slots:
         form.signIn();
         QVERIFY(form.isLoading());
 
-        QTRY_VERIFY_WITH_TIMEOUT(!form.isLoading(), 10000);
+        TRY_VERIFY_WITHIN(!form.isLoading(), 10000);
         QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(busy.count(), 2);
         QCOMPARE(DialogService::instance().count(), 1);

@@ -3,6 +3,7 @@
 // offline, with its retry), deleting and pictures at the size limit.
 
 #include "community_fixture.h"
+#include "waits.h"
 #include "test_folders.h"
 
 #include "backend/storage_client.h"
@@ -65,7 +66,7 @@ class TestSupportChat : public QObject
 
     static void waitLoaded(ChatScreenState &chat)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(chat.isStreaming(), 10000);
+        TRY_VERIFY_WITHIN(chat.isStreaming(), 10000);
     }
 
     static QStringList shownIn(ChatScreenState &chat)
@@ -149,7 +150,7 @@ private Q_SLOTS:
 
         ChatScreenState chat(m_ann.client.get());
         waitLoaded(chat);
-        QTRY_VERIFY_WITH_TIMEOUT(shownIn(chat).contains(QStringLiteral("marker")), 5000);
+        TRY_VERIFY_WITHIN(shownIn(chat).contains(QStringLiteral("marker")), 5000);
         QCOMPARE(shownIn(chat).contains(message), shown);
     }
 
@@ -166,15 +167,15 @@ private Q_SLOTS:
         m_fixture.deskWrites(QStringLiteral("reply to ann"), m_ann.email);
         m_fixture.deskWrites(QStringLiteral("mentions @%1 and @%2").arg(m_ann.email.section(u'@', 0, 0), m_ann.email));
         m_fixture.deskWrites(QStringLiteral("live for bob"), m_bob.email);
-        QTRY_VERIFY_WITH_TIMEOUT(shownIn(ann).contains(QStringLiteral("reply to ann")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(shownIn(bob).contains(QStringLiteral("live for bob")), 10000);
+        TRY_VERIFY_WITHIN(shownIn(ann).contains(QStringLiteral("reply to ann")), 10000);
+        TRY_VERIFY_WITHIN(shownIn(bob).contains(QStringLiteral("live for bob")), 10000);
         QCOMPARE(shownIn(bob), QStringList({ QStringLiteral("loaded for bob [To: %1]").arg(bobLocal),
                                            QStringLiteral("live for bob") }));
 
         // A fresh load and the table itself, as bob reads them, hold none of ann's.
         ChatScreenState reloaded(m_bob.client.get());
         waitLoaded(reloaded);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIn(reloaded).size(), 2, 5000);
+        TRY_COMPARE_WITHIN(shownIn(reloaded).size(), 2, 5000);
         QVariantList raw;
         QVERIFY(finish([](backend::SupabaseClient *client, QVariantList *raw) -> QCoro::Task<> {
             *raw = co_await client->from(QString::fromLatin1("messages")).select(QString::fromLatin1("*")).rows();
@@ -191,7 +192,7 @@ private Q_SLOTS:
             chat.send(QStringLiteral("   hello desk  \n"));
             QCOMPARE(shownIn(chat), QStringList { QStringLiteral("hello desk") });
             QCOMPARE(firstRowField(chat, "status"), QStringLiteral("sending"));
-            QTRY_COMPARE_WITH_TIMEOUT(firstRowField(chat, "status"), QStringLiteral("sent"), 10000);
+            TRY_COMPARE_WITHIN(firstRowField(chat, "status"), QStringLiteral("sent"), 10000);
             QCOMPARE(shownIn(chat), QStringList { QStringLiteral("hello desk") });
             chat.send(QStringLiteral("   "));
             QTest::qWait(200);
@@ -199,7 +200,7 @@ private Q_SLOTS:
         }
         ChatScreenState reopened(m_ann.client.get());
         waitLoaded(reopened);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIn(reopened), QStringList { QStringLiteral("hello desk") }, 5000);
+        TRY_COMPARE_WITHIN(shownIn(reopened), QStringList { QStringLiteral("hello desk") }, 5000);
         QCOMPARE(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 1);
     }
 
@@ -210,7 +211,7 @@ private Q_SLOTS:
         QVERIFY(shownIn(chat).isEmpty());
         m_fixture.deskWrites(QStringLiteral("live reply"), m_ann.email);
         // Long before the 30 s reload.
-        QTRY_COMPARE_WITH_TIMEOUT(shownIn(chat), QStringList { QStringLiteral("live reply") }, 5000);
+        TRY_COMPARE_WITHIN(shownIn(chat), QStringList { QStringLiteral("live reply") }, 5000);
     }
 
     void anOfflineSendIsOfferedAgain()
@@ -232,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(firstRowField(chat, "status"), QStringLiteral("sending"));
         // A reply that comes live meanwhile leaves the message being sent in view.
         m_fixture.deskWrites(QStringLiteral("desk while sending"), carol.email);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIn(chat),
+        TRY_COMPARE_WITHIN(shownIn(chat),
                                   QStringList({ QStringLiteral("desk while sending"), QStringLiteral("sent while offline") }),
                                   4000);
         QVERIFY(retry.wait(10000));
@@ -243,8 +244,8 @@ private Q_SLOTS:
         network.offline = false;
         chat.retry();
         QCOMPARE(chat.retryText(), QString());
-        QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("sender_email=eq.") + carol.email).size(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(shownIn(chat),
+        TRY_COMPARE_WITHIN(stored(QStringLiteral("sender_email=eq.") + carol.email).size(), 1, 10000);
+        TRY_COMPARE_WITHIN(shownIn(chat),
                                   QStringList({ QStringLiteral("desk while sending"), QStringLiteral("sent while offline") }),
                                   10000);
     }
@@ -254,12 +255,12 @@ private Q_SLOTS:
         ChatScreenState chat(m_ann.client.get());
         waitLoaded(chat);
         chat.send(QStringLiteral("to delete"));
-        QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!firstRowField(chat, "id").isEmpty() && !firstRowField(chat, "id").startsWith("temp_"), 5000);
+        TRY_COMPARE_WITHIN(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 1, 10000);
+        TRY_VERIFY_WITHIN(!firstRowField(chat, "id").isEmpty() && !firstRowField(chat, "id").startsWith("temp_"), 5000);
         const QString id = firstRowField(chat, "id");
         chat.deleteMessage(id);
         QVERIFY(shownIn(chat).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 0, 10000);
+        TRY_COMPARE_WITHIN(stored(QStringLiteral("sender_email=eq.") + m_ann.email).size(), 0, 10000);
     }
 
     void picturesUpToTheLimitAreSent_data()
@@ -286,7 +287,7 @@ private Q_SLOTS:
         if (sent) {
             QCOMPARE(rows.first().toObject().value("message").toString(), QStringLiteral("a caption"));
             QVERIFY(rows.first().toObject().value("url").toString().contains(QLatin1String("/image_messages/image_messages/")));
-            QTRY_VERIFY_WITH_TIMEOUT(shownIn(chat).contains(QStringLiteral("a caption")), 5000);
+            TRY_VERIFY_WITHIN(shownIn(chat).contains(QStringLiteral("a caption")), 5000);
         } else {
             QCOMPARE(snacks.count(), 1);
             QCOMPARE(snacks.first().first().toString(), QStringLiteral("File size exceeds the 5MB limit."));
@@ -309,7 +310,7 @@ private Q_SLOTS:
                  qPrintable(url));
         // The public address serves the picture.
         QNetworkReply *reply = m_fixture.network.get(QNetworkRequest(QUrl(url)));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
+        TRY_VERIFY_WITHIN(reply->isFinished(), 5000);
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         QCOMPARE(reply->readAll().size(), 100);
         reply->deleteLater();
@@ -324,7 +325,7 @@ private Q_SLOTS:
         preview.setPath(QDir(testsupport::testDataDir()).filePath(QStringLiteral("missing-picture.png")));
         QSignalSpy snacks(&SnackBarQueue::messenger(), &SnackBarQueue::shown);
         preview.send(QStringLiteral("kept"));
-        QTRY_COMPARE_WITH_TIMEOUT(snacks.count(), 1, 5000);
+        TRY_COMPARE_WITHIN(snacks.count(), 1, 5000);
         QVERIFY(snacks.first().first().toString().startsWith(QStringLiteral("Failed to send image: ")));
         QVERIFY(!preview.isSending());
     }
@@ -347,7 +348,7 @@ private Q_SLOTS:
         }(m_ann.client.get(), &removedByAnn)));
         QCOMPARE(removedByAnn, QStringList { QStringLiteral("image_messages/1_x.png") });
         QNetworkReply *reply = m_fixture.network.get(QNetworkRequest(address));
-        QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 5000);
+        TRY_VERIFY_WITHIN(reply->isFinished(), 5000);
         QVERIFY(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200);
         reply->deleteLater();
     }

@@ -1,4 +1,6 @@
 #include "shell_fixture.h"
+#include "waits.h"
+#include "task_wait.h"
 
 #include "controllers/maintenance_controller.h"
 #include "local_backend.h"
@@ -128,7 +130,7 @@ private Q_SLOTS:
         maintenance()->setMaintenanceState(true);
         UpdateChecker checker;
         openMandatoryUpdateOnRequest(checker);
-        QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), answer);
+        QCOMPARE(testsupport::awaitTask(checker.checkMaintenanceStatus()), answer);
         QCOMPARE(manifestRequests(), 1);
         // The answer changes nothing by itself.
         QVERIFY(maintenance()->isInMaintenance());
@@ -140,16 +142,16 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
         openMandatoryUpdateOnRequest(checker);
-        QTRY_VERIFY_WITH_TIMEOUT(maintenance()->isInMaintenance(), 1000);
+        TRY_VERIFY_WITHIN(maintenance()->isInMaintenance(), 1000);
         // The same findings change nothing.
         QSignalSpy changes(maintenance(), &MaintenanceController::isInMaintenanceChanged);
         const int before = manifestRequests();
-        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= before + 2, 2000);
+        TRY_VERIFY_WITHIN(manifestRequests() >= before + 2, 2000);
         QCOMPARE(changes.count(), 0);
         // Out of maintenance, and no longer supported: maintenance off, then the page.
         QVERIFY(backend.setManifest(kUnsupported.json()));
-        QTRY_VERIFY_WITH_TIMEOUT(!maintenance()->isInMaintenance(), 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1000);
+        TRY_VERIFY_WITHIN(!maintenance()->isInMaintenance(), 1000);
+        TRY_COMPARE_WITHIN(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1000);
     }
 
     // The full check, the background check and the shell's check share one
@@ -159,25 +161,25 @@ private Q_SLOTS:
         openWithAPage();
         QVERIFY(backend.setManifest(kInMaintenance.json()));
         UpdateChecker checker(nullptr, 1h); // its background check is run by hand
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QVERIFY(maintenance()->isInMaintenance());
         // The full check reads the state it set: it is skipped now.
         const int before = manifestRequests();
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(manifestRequests(), before);
 
         // Maintenance ends: the background check turns off what the full check turned on.
         QVERIFY(backend.setManifest(kRunning.json()));
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QVERIFY(!maintenance()->isInMaintenance());
 
         // The shell's check turns it off while the background check still
         // finds it on: the next background check turns it on again.
         QVERIFY(backend.setManifest(kInMaintenance.json()));
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QVERIFY(maintenance()->isInMaintenance());
         maintenance()->setMaintenanceState(false);
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QVERIFY(maintenance()->isInMaintenance());
         QVERIFY(!checker.updatePageShown());
     }
@@ -188,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kUnsupportedInMaintenance.json()));
         UpdateChecker checker(nullptr, kShortPeriod);
         openMandatoryUpdateOnRequest(checker);
-        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 3, 2000);
+        TRY_VERIFY_WITHIN(manifestRequests() >= 3, 2000);
         QVERIFY(maintenance()->isInMaintenance());
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
         // The full check is skipped in maintenance.
@@ -206,12 +208,12 @@ private Q_SLOTS:
         QSignalSpy operations(&Navigator::instance(), &Navigator::operation);
         UpdateChecker checker(nullptr, kShortPeriod);
         openMandatoryUpdateOnRequest(checker);
-        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
+        TRY_COMPARE_WITHIN(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"), 1500);
         QCOMPARE(Navigator::instance().depth(), 1);
         QCOMPARE(Navigator::instance().current()->arguments()
                          .toMap().value(QStringLiteral("releaseNotes")).toString(),
                  QStringLiteral("Faster start"));
-        QTRY_VERIFY_WITH_TIMEOUT(manifestRequests() >= 4, 2000);
+        TRY_VERIFY_WITHIN(manifestRequests() >= 4, 2000);
         QCOMPARE(operations.count(), 1);
         QVERIFY(checker.updatePageShown());
         // Once shown, this checker's full check never runs again.
@@ -226,7 +228,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kUnsupported.json()));
         UpdateChecker checker;
         QSignalSpy asked(&checker, &UpdateChecker::mandatoryUpdateRequired);
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(asked.count(), 1);
         QCOMPARE(asked.first().at(0).toMap().value(QStringLiteral("releaseNotes")).toString(),
                  QStringLiteral("Faster start"));
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("MovieRowScreen.qml"));
         QVERIFY(!checker.updatePageShown());
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(asked.count(), 2);
     }
 
@@ -243,10 +245,10 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(kUnsupported.json()));
         UpdateChecker checker;
         openMandatoryUpdateOnRequest(checker);
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QVERIFY(!checker.updatePageShown());
         openWithAPage();
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QVERIFY(checker.updatePageShown());
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MandatoryUpdatePage.qml"));
     }
@@ -273,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(backend.setManifest(manifest));
         UpdateChecker checker;
         openMandatoryUpdateOnRequest(checker);
-        QCoro::waitFor(checker.checkForUpdate());
+        testsupport::awaitTask(checker.checkForUpdate());
         QCOMPARE(maintenance()->isInMaintenance(), inMaintenance);
         QCOMPARE(checker.updatePageShown(), page);
         QTRY_COMPARE(ShellWindow::currentPage() == QStringLiteral("MandatoryUpdatePage.qml"), page);
@@ -304,7 +306,7 @@ private Q_SLOTS:
         UpdateChecker checker(nullptr, 1h);
         openMandatoryUpdateOnRequest(checker);
         // The background check, since the full check is skipped in maintenance.
-        QCoro::waitFor(checker.performBackgroundCheck());
+        testsupport::awaitTask(checker.performBackgroundCheck());
         QCOMPARE(PushClient::instance().optedIn(), optedInAfter);
         // A manifest the check cannot read changes nothing else.
         if (!manifest.contains("maintenance"))
@@ -320,7 +322,7 @@ private Q_SLOTS:
         service.initialize();
         QVERIFY(!service.isInitialized());
         QVERIFY(!service.checker());
-        QCoro::waitFor(service.checkForUpdates());
+        testsupport::awaitTask(service.checkForUpdates());
         QVERIFY(!service.isInitialized());
 
         maintenance()->setMaintenanceState(true);
@@ -329,8 +331,8 @@ private Q_SLOTS:
         QVERIFY(!maintenance()->isInMaintenance());
         UpdateChecker checker(nullptr, 100ms);
         openMandatoryUpdateOnRequest(checker);
-        QCOMPARE(QCoro::waitFor(checker.checkMaintenanceStatus()), false);
-        QCoro::waitFor(checker.checkForUpdate());
+        QCOMPARE(testsupport::awaitTask(checker.checkMaintenanceStatus()), false);
+        testsupport::awaitTask(checker.checkForUpdate());
         QTest::qWait(500);
         QCOMPARE(manifestRequests(), 0);
         QCOMPARE(ShellWindow::currentPage(), QStringLiteral("Wrapper.qml"));
@@ -350,7 +352,7 @@ private Q_SLOTS:
         service.dispose();
         QVERIFY(!service.checker());
         QVERIFY(backend.setManifest(kInMaintenance.json()));
-        QCoro::waitFor(service.checkForUpdates());
+        testsupport::awaitTask(service.checkForUpdates());
         QVERIFY(service.isInitialized());
         QVERIFY(service.checker());
         QCOMPARE(manifestRequests(), 1);
@@ -384,7 +386,7 @@ private Q_SLOTS:
         // A later check that cannot read the manifest counts as not in maintenance.
         QVERIFY(backend.setManifest("{}"));
         auto *state = shell->object<WrapperState>();
-        QCoro::waitFor(state->checkMaintenanceStatus());
+        testsupport::awaitTask(state->checkMaintenanceStatus());
         QVERIFY(!maintenance()->isInMaintenance());
     }
 
@@ -402,7 +404,7 @@ private Q_SLOTS:
         shell->press(Qt::Key_Down);
         QTest::qWait(3000);
         QVERIFY(shell->find(QStringLiteral("waitingView"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!shell->find(QStringLiteral("waitingView"))->isVisible(), 12000);
+        TRY_VERIFY_WITHIN(!shell->find(QStringLiteral("waitingView"))->isVisible(), 12000);
         const qint64 waited = clock.elapsed();
         QVERIFY2(waited >= 9500 && waited < 12500, qPrintable(QString::number(waited)));
         QVERIFY(!maintenance()->isInMaintenance());

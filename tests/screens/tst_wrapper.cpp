@@ -1,4 +1,5 @@
 #include "shell_fixture.h"
+#include "waits.h"
 
 #include "quick_items.h"
 
@@ -344,7 +345,7 @@ private Q_SLOTS:
         clock.start();
         openShell(1280);
         QQuickItem *menu = item("sideMenu");
-        QTRY_COMPARE_WITH_TIMEOUT(menu->width(), 240.0, 1000);
+        TRY_COMPARE_WITHIN(menu->width(), 240.0, 1000);
         QVERIFY(clock.elapsed() >= 240);
 
         QSignalSpy widths(menu, &QQuickItem::widthChanged);
@@ -353,14 +354,14 @@ private Q_SLOTS:
         QVERIFY(!state()->menuExpanded());
         QTest::qWait(125);
         QVERIFY2(menu->width() > 80 && menu->width() < 230, qPrintable(QString::number(menu->width())));
-        QTRY_COMPARE_WITH_TIMEOUT(menu->width(), 70.0, 1000);
+        TRY_COMPARE_WITHIN(menu->width(), 70.0, 1000);
         QVERIFY(clock.elapsed() >= 240);
         QVERIFY(widths.count() > 3);
         // Collapsed: icons only, no library section.
         QVERIFY(!item("sideMenu_myList")->isVisible());
 
         shell->press(Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(menu->width(), 240.0, 1000);
+        TRY_COMPARE_WITHIN(menu->width(), 240.0, 1000);
         QVERIFY(item("sideMenu_myList")->isVisible());
     }
 
@@ -636,7 +637,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         openShell(1280);
-        QTRY_COMPARE_WITH_TIMEOUT(preloads, 1, 4000);
+        TRY_COMPARE_WITHIN(preloads, 1, 4000);
         QVERIFY(clock.elapsed() >= 1900);
         QTest::qWait(2500);
         QCOMPARE(preloads, 1);

@@ -1,4 +1,6 @@
 #include "installed.h"
+#include "waits.h"
+#include "task_wait.h"
 #include "platform/app_links.h"
 #include "platform/share_sheet.h"
 #include "platform/snack_bar_queue.h"
@@ -123,7 +125,7 @@ private Q_SLOTS:
         DeepLinkService::initialize();
         QTest::qWait(800);
         QCOMPARE(requested.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(requested.count(), 1, 2000);
+        TRY_COMPARE_WITHIN(requested.count(), 1, 2000);
         // Qt's coarse timers may fire up to 5 % early.
         QVERIFY(clock.elapsed() >= 950);
         QCOMPARE(requested.first().first().toString(), QStringLiteral("42"));
@@ -164,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(flood.waitForConnected(2000));
         flood.write(QByteArray(AppLinks::kMaxLinkBytes + 100, 'a'));
         QVERIFY(flood.waitForBytesWritten(2000));
-        QTRY_COMPARE_WITH_TIMEOUT(flood.state(), QLocalSocket::UnconnectedState, 3000);
+        TRY_COMPARE_WITHIN(flood.state(), QLocalSocket::UnconnectedState, 3000);
         QCOMPARE(received.count(), 0);
 
         // A sender that says nothing is cut off in time and does not block others.
@@ -176,8 +178,8 @@ private Q_SLOTS:
         QVERIFY(AppLinks::handOff(link));
         QTRY_COMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toString(), link);
-        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState,
-                                  AppLinks::kReceiveTimeoutMs + 2000);
+        TRY_COMPARE_WITHIN(silent.state(), QLocalSocket::UnconnectedState,
+                           AppLinks::kReceiveTimeoutMs + 2000);
     }
 
     void aSecondListenerYieldsAndALeftOverSocketIsReplaced()
@@ -285,7 +287,7 @@ private Q_SLOTS:
         QGuiApplication::clipboard()->clear();
         SnackBarQueue::titled().clear();
         const QVariantMap item { { "id", 42 }, { "title", "Heat" }, { "duration", 120 } };
-        QCoro::waitFor(DeepLinkService::shareMovie(item));
+        testsupport::awaitTask(DeepLinkService::shareMovie(item));
         const QString link = DeepLinkService::generateMovieLink(QStringLiteral("42"), QStringLiteral("Heat"));
         QCOMPARE(QGuiApplication::clipboard()->text(), DeepLinkService::shareContent(item, DeepLinkService::Kind::Movie).text);
         QVERIFY(QGuiApplication::clipboard()->text().endsWith(link));
@@ -295,7 +297,7 @@ private Q_SLOTS:
 
         // The shared link opens the same title.
         QCOMPARE(DeepLinkService::titleIdFromLink(link), QStringLiteral("42"));
-        QCoro::waitFor(DeepLinkService::shareSeries({ { "id", 7 }, { "title", "Dark" } }));
+        testsupport::awaitTask(DeepLinkService::shareSeries({ { "id", 7 }, { "title", "Dark" } }));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("📺 Check out \"Dark\"")));
         SnackBarQueue::titled().clear();
     }

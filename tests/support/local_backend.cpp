@@ -1,5 +1,6 @@
 #include "local_backend.h"
 
+#include "child_process.h"
 #include "test_folders.h"
 
 #include <QDeadlineTimer>
@@ -71,6 +72,7 @@ bool LocalBackend::start(const Options &options)
     arguments += options.extraArgs;
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    endWithThisProcess(*m_process);
     m_process->start(program, arguments);
     if (!m_process->waitForStarted(kReadyTimeoutMs)) {
         qWarning("LocalBackend: cannot start %s", qPrintable(program));

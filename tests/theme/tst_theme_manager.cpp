@@ -1,4 +1,5 @@
 #include "platform/key_value_store.h"
+#include "waits.h"
 #include "test_folders.h"
 #include "theme/theme_manager.h"
 
@@ -128,7 +129,7 @@ private Q_SLOTS:
         manager.setTheme(AppTheme::light);
         // Not there at once: the colour moves over the animation's 200 ms.
         QVERIFY(view->property("background").value<QColor>() != QColor(Qt::white));
-        QTRY_COMPARE_WITH_TIMEOUT(view->property("background").value<QColor>(), QColor(Qt::white), 1000);
+        TRY_COMPARE_WITHIN(view->property("background").value<QColor>(), QColor(Qt::white), 1000);
         QVERIFY(clock.elapsed() >= 190);
     }
 };

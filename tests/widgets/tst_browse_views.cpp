@@ -1,4 +1,5 @@
 #include "screens/browse/home_screen_state.h"
+#include "waits.h"
 #include "screens/browse/row_screen_state.h"
 #include "widgets/browse/browse_layout.h"
 #include "widgets/browse/continue_watching_resume.h"
@@ -120,8 +121,8 @@ private Q_SLOTS:
         timed.setCount(2);
         timed.setInterval(20);
         timed.start(true);
-        QTRY_COMPARE_WITH_TIMEOUT(timed.currentIndex(), 1, 1000);
-        QTRY_COMPARE_WITH_TIMEOUT(timed.currentIndex(), 0, 1000);
+        TRY_COMPARE_WITHIN(timed.currentIndex(), 1, 1000);
+        TRY_COMPARE_WITHIN(timed.currentIndex(), 0, 1000);
     }
 
     void bannerKeyFollowsTheTitleIds()

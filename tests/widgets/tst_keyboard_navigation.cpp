@@ -1,4 +1,5 @@
 #include "../screens/shell_fixture.h"
+#include "waits.h"
 
 #include "platform/navigator.h"
 #include "platform/remote_keys.h"
@@ -286,10 +287,10 @@ private Q_SLOTS:
         a->forceActiveFocus();
         QTest::qWait(100);
         QVERIFY2(a->scale() > 1.0 && a->scale() < 1.05, qPrintable(QString::number(a->scale())));
-        QTRY_COMPARE_WITH_TIMEOUT(a->scale(), 1.05, 400);
+        TRY_COMPARE_WITHIN(a->scale(), 1.05, 400);
         QVERIFY(border->isVisible());
         QCOMPARE(border->property("border").value<QObject *>()->property("width").toReal(), 2.0);
-        QTRY_COMPARE_WITH_TIMEOUT(item("c")->scale(), 1.0, 400);
+        TRY_COMPARE_WITHIN(item("c")->scale(), 1.0, 400);
     }
 
     void selectTapsOncePerPress()
@@ -361,11 +362,11 @@ private Q_SLOTS:
         QTest::qWait(150);
         const qreal midway = list->property("contentY").toReal();
         QVERIFY2(midway > 10 && midway < 195, qPrintable(QString::number(midway)));
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("contentY").toReal(), 200.0, 500);
+        TRY_COMPARE_WITHIN(list->property("contentY").toReal(), 200.0, 500);
         RemoteKeys::press(shell->window(), RemoteKeys::GameButtonB);
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("contentY").toReal(), 400.0, 500);
+        TRY_COMPARE_WITHIN(list->property("contentY").toReal(), 400.0, 500);
         shell->press(Qt::Key_Up);
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("contentY").toReal(), 200.0, 500);
+        TRY_COMPARE_WITHIN(list->property("contentY").toReal(), 200.0, 500);
         // The keys that scrolled stay with the screen.
         QCOMPARE(keysAround("area"), 0);
 
@@ -373,7 +374,7 @@ private Q_SLOTS:
         const qreal end = list->property("contentHeight").toReal() - list->height();
         list->setProperty("contentY", end - 50);
         shell->press(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(list->property("contentY").toReal(), end, 500);
+        TRY_COMPARE_WITHIN(list->property("contentY").toReal(), end, 500);
         shell->press(Qt::Key_Down);
         QTest::qWait(350);
         QCOMPARE(list->property("contentY").toReal(), end);

@@ -1,4 +1,5 @@
 #include "../screens/shell_fixture.h"
+#include "waits.h"
 
 #include "platform/navigator.h"
 #include "test_folders.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(position(), 0.0); // from the first item when none was selected
         QTest::qWait(150);
         QVERIFY2(position() > 0.5 && position() < 2, qPrintable(QString::number(position())));
-        QTRY_COMPARE_WITH_TIMEOUT(position(), 2.0, 400);
+        TRY_COMPARE_WITHIN(position(), 2.0, 400);
         QCOMPARE(bar->property("dipCentre").toReal(), 200.0);
 
         // A change while sliding starts at the old index, not where the dip is.
@@ -96,7 +97,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         bar->setProperty("currentIndex", 0);
         QCOMPARE(position(), 4.0);
-        QTRY_COMPARE_WITH_TIMEOUT(position(), 0.0, 400);
+        TRY_COMPARE_WITHIN(position(), 0.0, 400);
 
         bar->setProperty("currentIndex", -1);
         QVERIFY(!shell->find(QStringLiteral("waveBand"))->isVisible());

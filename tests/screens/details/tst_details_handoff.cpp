@@ -4,6 +4,8 @@
 // routes and their arguments, and the guards: a checked route id, one
 // hand-off at a time, a chosen season that has gone.
 #include "../shell_fixture.h"
+#include "waits.h"
+#include "task_wait.h"
 
 #include "backend/auth_client.h"
 #include "backend/supabase_client.h"
@@ -98,7 +100,7 @@ private Q_SLOTS:
                 [this](const QString &message) { plainSnackBars.append(message); });
         shell = std::make_unique<ShellWindow>();
         backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         shell->services().registerStartupControllers();
         KeyValueStore *store = &KeyValueStore::instance();
         shell->services().registry().put<MovieBookmarksController>(
@@ -137,8 +139,8 @@ private Q_SLOTS:
         QCOMPARE(state->genres(), QStringList({ "Romance", "Drama" }));
         QCOMPARE(state->hero().value("duration").toString(), "1h 33m");
         QCOMPARE(state->hero().value("vjName").toString().isEmpty(), false);
-        QTRY_COMPARE_WITH_TIMEOUT(state->views(), views("movies", kFilm), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!state->similarContent().isEmpty(), kWaitMs);
+        TRY_COMPARE_WITHIN(state->views(), views("movies", kFilm), kWaitMs);
+        TRY_VERIFY_WITHIN(!state->similarContent().isEmpty(), kWaitMs);
         QVERIFY(!state->castMembers().isEmpty());
     }
 
@@ -205,7 +207,7 @@ private Q_SLOTS:
         state->selectSeason(1);
         QSignalSpy reloaded(state.get(), &MovieDetailScreenState::movieDataChanged);
         state->refresh();
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, kWaitMs);
+        TRY_COMPARE_WITHIN(reloaded.count(), 1, kWaitMs);
         QCOMPARE(state->selectedSeasonIndex(), 1);
 
         QJsonObject unpublished { { "published", false } };
@@ -213,7 +215,7 @@ private Q_SLOTS:
         backend.serviceRequest("PATCH", "/rest/v1/seasons?id=eq.17", QJsonDocument(unpublished), &status);
         QCOMPARE(status, 200);
         state->refresh();
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 2, kWaitMs);
+        TRY_COMPARE_WITHIN(reloaded.count(), 2, kWaitMs);
         QCOMPARE(state->seasonChips().size(), 1);
         QCOMPARE(state->selectedSeasonIndex(), 0);
         QCOMPARE(state->seasonChips().first().toMap().value("title").toString(), "Season 2");
@@ -227,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(state);
         const qint64 before = views("movies", kFilm);
         state->play();
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::MoviePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::MoviePlayer, kWaitMs);
         QCOMPARE(current()->arguments().toMap().value("title").toString(), "Love");
         QCOMPARE(current()->transition(), RouteTransition::SlideEaseOut);
         QCOMPARE(DialogService::instance().count(), 0);
@@ -256,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(question->message(), "Resume from 2m 0s?");
         QCOMPARE(question->lead(), "Love");
         question->press(0); // "Start Over"
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::MoviePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::MoviePlayer, kWaitMs);
         QVERIFY(!lastWatched()->continueWatchingEntry(kFilm));
         state->play(); // while the player opens
         QVERIFY(waitIdle(*state));
@@ -272,7 +274,7 @@ private Q_SLOTS:
         state->play();
         QTRY_COMPARE(DialogService::instance().count(), 1);
         DialogService::instance().top()->press(1); // "Resume"
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::MoviePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::MoviePlayer, kWaitMs);
         QVERIFY(lastWatched()->continueWatchingEntry(kFilm));
     }
 
@@ -287,12 +289,12 @@ private Q_SLOTS:
         const qint64 episodeViews = views("episodes", "34");
         const qint64 seriesViews = views("series", kSeries);
         state->play();
-        QTRY_COMPARE_WITH_TIMEOUT(DialogService::instance().count(), 1, kWaitMs);
+        TRY_COMPARE_WITHIN(DialogService::instance().count(), 1, kWaitMs);
         DialogRequest *question = DialogService::instance().top();
         QCOMPARE(question->lead(), "River Twins");
         QCOMPARE(question->details(), "S1 E1");
         question->press(1);
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::EpisodePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::EpisodePlayer, kWaitMs);
         const QVariantMap arguments = current()->arguments().toMap();
         QCOMPARE(arguments.value("seriesTitle").toString(), "River Twins");
         QCOMPARE(arguments.value("initialIndex").toInt(), 0);
@@ -312,7 +314,7 @@ private Q_SLOTS:
         seasons.removeLast(); // only the season with nothing published
         bare.insert("seasons", seasons);
         const int depth = Navigator::instance().depth();
-        QCoro::waitFor(state->handler()->handlePlay(bare));
+        testsupport::awaitTask(state->handler()->handlePlay(bare));
         QCOMPARE(Navigator::instance().depth(), depth);
         QCOMPARE(DialogService::instance().count(), 0);
         QVERIFY(!state->isBusy());
@@ -325,7 +327,7 @@ private Q_SLOTS:
         state->selectSeason(1);
         const qint64 episodeViews = views("episodes", "35");
         state->watchEpisode(1);
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::EpisodePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::EpisodePlayer, kWaitMs);
         QCOMPARE(current()->transition(), RouteTransition::Fade);
         const QVariantMap arguments = current()->arguments().toMap();
         QCOMPARE(arguments.value("initialIndex").toInt(), 1);
@@ -339,7 +341,7 @@ private Q_SLOTS:
         auto state = loaded(kSeries);
         QVERIFY(state);
         const QVariantMap stranger { { "id", 999 }, { "title", "Stranger" }, { "published", true } };
-        QCoro::waitFor(state->handler()->handleDownloadEpisode(stranger, state->movieData(), 1));
+        testsupport::awaitTask(state->handler()->handleDownloadEpisode(stranger, state->movieData(), 1));
         QTRY_VERIFY(plainSnackBars.contains("Episode not found"));
         QVERIFY(!state->isBusy());
     }
@@ -355,7 +357,7 @@ private Q_SLOTS:
         // A fresh record of the same title is still on the watchlist.
         state->refresh();
         QSignalSpy reloaded(state.get(), &MovieDetailScreenState::movieDataChanged);
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, kWaitMs);
+        TRY_COMPARE_WITHIN(reloaded.count(), 1, kWaitMs);
         QVERIFY(state->isBookmarked());
         state->toggleWatchlist();
         QVERIFY(!state->isBookmarked());
@@ -412,8 +414,8 @@ private Q_SLOTS:
         PushActions actions(NotificationService::instance(), Registry::global().tryFind<EdgeProvider>());
         SnackBarQueue::titled().clear();
         Q_EMIT NotificationService::instance().actionRequested(PushClick::Kind::Watch, id, QString());
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), route, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(SnackBarQueue::titled().showing(), kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), route, kWaitMs);
+        TRY_VERIFY_WITHIN(SnackBarQueue::titled().showing(), kWaitMs);
         QCOMPARE(SnackBarQueue::titled().current().title, "Playing");
         QTest::qWait(int(MovieDetailHandler::kPlayerOpening.count()) + 100);
     }
@@ -423,7 +425,7 @@ private Q_SLOTS:
         PushActions actions(NotificationService::instance(), Registry::global().tryFind<EdgeProvider>());
         SnackBarQueue::titled().clear();
         Q_EMIT NotificationService::instance().actionRequested(PushClick::Kind::Watch, QStringLiteral("999999"), QString());
-        QTRY_VERIFY_WITH_TIMEOUT(SnackBarQueue::titled().showing(), kWaitMs);
+        TRY_VERIFY_WITHIN(SnackBarQueue::titled().showing(), kWaitMs);
         QCOMPARE(SnackBarQueue::titled().current().message, "Failed to load content details");
         QCOMPARE(currentRoute(), Routes::Shell);
     }
@@ -438,7 +440,7 @@ private Q_SLOTS:
         NotificationService::initialize();
         NotificationService::instance().handleClick({ { "type", "movie" }, { "movie_id", kFilm } },
                                                     QStringLiteral("watchlist"));
-        QTRY_VERIFY_WITH_TIMEOUT(watchlist->hasBookmark(film), kWaitMs);
+        TRY_VERIFY_WITHIN(watchlist->hasBookmark(film), kWaitMs);
         NotificationService::dispose();
     }
 
@@ -452,7 +454,7 @@ private Q_SLOTS:
         similar.clear();
         AppLifecycle::instance().report(AppLifecycle::Paused);
         AppLifecycle::instance().report(AppLifecycle::Resumed);
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, kWaitMs);
+        TRY_COMPARE_WITHIN(reloaded.count(), 1, kWaitMs);
         QTest::qWait(300);
         QCOMPARE(similar.count(), 0);
     }

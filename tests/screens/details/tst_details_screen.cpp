@@ -3,6 +3,8 @@
 // film's and a series' details at desktop and phone widths, their actions,
 // the menu, the video settings sheet and the cast member's sheet.
 #include "../shell_fixture.h"
+#include "waits.h"
+#include "task_wait.h"
 
 #include "backend/auth_client.h"
 #include "backend/supabase_client.h"
@@ -120,7 +122,7 @@ class TestDetailsScreen : public QObject
     void backTo(const QString &page)
     {
         shell->press(Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), page, kWaitMs);
+        TRY_COMPARE_WITHIN(ShellWindow::currentPage(), page, kWaitMs);
     }
 
 private Q_SLOTS:
@@ -137,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(status, 200);
         shell = std::make_unique<ShellWindow>();
         backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        QCoro::waitFor(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
         shell->services().registerStartupControllers();
         KeyValueStore *store = &KeyValueStore::instance();
         shell->services().registry().put<MovieBookmarksController>(
@@ -168,11 +170,11 @@ private Q_SLOTS:
         // Play by Enter: the film player opens; Escape comes back.
         QVERIFY(focusInto("playButton"));
         shell->press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::MoviePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::MoviePlayer, kWaitMs);
         QCOMPARE(Navigator::instance().current()->arguments().toMap().value("title").toString(), "Love");
         QTest::qWait(300);
         backTo("MovieDetailScreen.qml");
-        QTRY_VERIFY_WITH_TIMEOUT(!state->isBusy(), kWaitMs);
+        TRY_VERIFY_WITHIN(!state->isBusy(), kWaitMs);
 
         // The watchlist toggle.
         const bool before = state->isBookmarked();
@@ -230,7 +232,7 @@ private Q_SLOTS:
         shell->press(Qt::Key_Down);
         shell->press(Qt::Key_Down);
         shell->press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, kWaitMs);
+        TRY_COMPARE_WITHIN(reloaded.count(), 1, kWaitMs);
 
         QCOMPARE(ShellWindow::currentPage(), "MovieDetailScreen.qml");
     }
@@ -242,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(focusInto("castCard"));
         shell->press(Qt::Key_Return);
         QTRY_VERIFY(isInside(shell->activeFocusItem(), "filmographyClose"));
-        QTRY_VERIFY_WITH_TIMEOUT(shell->find("filmographyRow") || shell->find("noOtherContent")->isVisible(), kWaitMs);
+        TRY_VERIFY_WITHIN(shell->find("filmographyRow") || shell->find("noOtherContent")->isVisible(), kWaitMs);
         screenshot("details_cast_sheet.png");
         shell->press(Qt::Key_Escape);
         QTRY_VERIFY(!isInside(shell->activeFocusItem(), "filmographyClose"));
@@ -278,7 +280,7 @@ private Q_SLOTS:
         screenshotsDown("details_series_1280", 2);
         QVERIFY(focusInto("episodePlay"));
         shell->press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::EpisodePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::EpisodePlayer, kWaitMs);
         QTest::qWait(300);
         backTo("MovieDetailScreen.qml");
     }
@@ -296,13 +298,13 @@ private Q_SLOTS:
         QTRY_VERIFY(shell->find("previousSeason") && shell->find("previousSeason")->isVisible());
         QCOMPARE(shell->find("previousSeason")->property("text").toString(), "Previous Season 1");
         auto *scroller = qobject_cast<QQuickItem *>(shell->find("detailsScroller"));
-        QTRY_COMPARE_WITH_TIMEOUT(scroller->property("contentY").toReal(), 0.0, 3000);
+        TRY_COMPARE_WITHIN(scroller->property("contentY").toReal(), 0.0, 3000);
         screenshot("details_series_400.png");
         screenshotsDown("details_series_400", 3);
 
         QVERIFY(focusInto("episodeWatch"));
         shell->press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(currentRoute(), Routes::EpisodePlayer, kWaitMs);
+        TRY_COMPARE_WITHIN(currentRoute(), Routes::EpisodePlayer, kWaitMs);
         QTest::qWait(300);
         backTo("MovieDetailScreen.qml");
 

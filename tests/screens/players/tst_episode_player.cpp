@@ -3,6 +3,7 @@
 // removes, 5 % saves), switching, and a failed switch that leaves the
 // playing episode in place.
 #include "player_fixture.h"
+#include "waits.h"
 
 #include "episode_player_state.h"
 #include "media/media_player.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
         const qint64 seriesBefore = views("series", series.value("id"));
         auto state = opened(0, episodes);
         QVERIFY(waitPlaying(*state));
-        QTRY_COMPARE_WITH_TIMEOUT(views("episodes", episodeId(0)), firstBefore + 1, 5000);
+        TRY_COMPARE_WITHIN(views("episodes", episodeId(0)), firstBefore + 1, 5000);
         QCOMPARE(state->title(), episodes.first().toMap().value("title").toString() + " - Episode "
                                          + episodes.first().toMap().value("episode_number").toString());
         QVERIFY(!state->hasPrevious());
@@ -89,8 +90,8 @@ private Q_SLOTS:
         QVERIFY(switched.wait(kOpenWaitMs));
         QCOMPARE(switched.first().at(1).toBool(), true);
         QCOMPARE(state->currentIndex(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(views("episodes", episodeId(1)), secondBefore + 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(views("series", series.value("id")), seriesBefore + 2, 5000);
+        TRY_COMPARE_WITHIN(views("episodes", episodeId(1)), secondBefore + 1, 5000);
+        TRY_COMPARE_WITHIN(views("series", series.value("id")), seriesBefore + 2, 5000);
         QTest::qWait(300);
         QCOMPARE(views("episodes", episodeId(0)), firstBefore + 1);
 
@@ -124,7 +125,7 @@ private Q_SLOTS:
             return;
         }
         // Asked over the loading screen while the episode already plays.
-        QTRY_VERIFY_WITH_TIMEOUT(DialogService::instance().count() == 1, kOpenWaitMs);
+        TRY_VERIFY_WITHIN(DialogService::instance().count() == 1, kOpenWaitMs);
         QVERIFY(state->isPlaying());
         QVERIFY(!state->isSaveTimerActive());
         DialogRequest *question = DialogService::instance().top();
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QTRY_VERIFY(state->isInitialized());
         QVERIFY(state->isSaveTimerActive());
         // A clip shorter than the point: the seek lands at the end, inside the stream.
-        QTRY_VERIFY_WITH_TIMEOUT(state->player()->position() >= state->player()->duration() - 1.5, kOpenWaitMs);
+        TRY_VERIFY_WITHIN(state->player()->position() >= state->player()->duration() - 1.5, kOpenWaitMs);
     }
 
     void savesGoUnderTheEpisodeAndLeavingAppliesTheRules()
@@ -141,7 +142,7 @@ private Q_SLOTS:
         auto state = opened(0, episodes, 300ms);
         QVERIFY(waitPlaying(*state));
         const QString seriesId = series.value("id").toString();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.lastWatched().continueWatchingEntry(seriesId, episodeId(0)).has_value(), 10000);
+        TRY_VERIFY_WITHIN(rig.lastWatched().continueWatchingEntry(seriesId, episodeId(0)).has_value(), 10000);
         const QVariantMap entry = *rig.lastWatched().continueWatchingEntry(seriesId, episodeId(0));
         QCOMPARE(entry.value("content_type").toString(), "series");
         QCOMPARE(entry.value("title").toString(), "Village");
@@ -191,7 +192,7 @@ private Q_SLOTS:
         auto state = opened(0, episodes, 200ms);
         QVERIFY(waitPlaying(*state));
         const QString seriesId = series.value("id").toString();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.lastWatched().continueWatchingEntry(seriesId, episodeId(0)).has_value(), 10000);
+        TRY_VERIFY_WITHIN(rig.lastWatched().continueWatchingEntry(seriesId, episodeId(0)).has_value(), 10000);
 
         Constants::clearCachedCredentials();
         QVERIFY(rig.server().setFunctionStatus("fetch-caddy-creds", 500));

@@ -4,6 +4,7 @@
 // leaves nothing behind when closed during the opening, and reports
 // refused credentials and their renewal.
 #include "player_fixture.h"
+#include "waits.h"
 
 #include "media/media_player.h"
 #include "movie_player_state.h"
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QTRY_VERIFY(state->holdsKeepAwake());
 
         // Once past a second, the 1 % bound of a short clip, the timer saves.
-        QTRY_VERIFY_WITH_TIMEOUT(rig.lastWatched().continueWatchingEntry("9001").has_value(), 10000);
+        TRY_VERIFY_WITHIN(rig.lastWatched().continueWatchingEntry("9001").has_value(), 10000);
         const QVariantMap entry = *rig.lastWatched().continueWatchingEntry("9001");
         QCOMPARE(entry.value("title").toString(), "Test Film");
         QVERIFY(entry.value("position_seconds").toInt() >= 1);
@@ -98,14 +99,14 @@ private Q_SLOTS:
         state->showControlsIfHidden();
         QVERIFY(state->showControls());
         QVERIFY(state->isHideTimerActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!state->showControls(), 2000);
+        TRY_VERIFY_WITHIN(!state->showControls(), 2000);
         // An action of the overlay starts the delay again.
         state->toggleControls();
         QTest::qWait(200);
         state->jumpBy(10);
         QTest::qWait(200);
         QVERIFY(state->showControls());
-        QTRY_VERIFY_WITH_TIMEOUT(!state->showControls(), 2000);
+        TRY_VERIFY_WITHIN(!state->showControls(), 2000);
         state->toggleControls();
         state->toggleControls();
         QVERIFY(!state->isHideTimerActive());
@@ -122,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(seeks.wait(kOpenWaitMs));
         QVERIFY(player->position() < 1);
         state->seekTo(player->duration() + 100);
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= player->duration() - 1.5, kOpenWaitMs);
+        TRY_VERIFY_WITHIN(player->position() >= player->duration() - 1.5, kOpenWaitMs);
         QVERIFY(player->position() <= player->duration());
     }
 
@@ -147,12 +148,7 @@ private Q_SLOTS:
         // The reported position settles a moment after the seek.
         QTest::qWait(300);
         const double settled = std::floor(state->player()->duration() * share) - 1;
-        QTRY_VERIFY2_WITH_TIMEOUT(state->player()->position() >= settled,
-                                  qPrintable(QStringLiteral("at %1 s of %2 s, paused %3")
-                                                     .arg(state->player()->position())
-                                                     .arg(state->player()->duration())
-                                                     .arg(state->player()->isPaused())),
-                                  10000);
+        TRY_VERIFY_WITHIN(state->player()->position() >= settled, 10000);
         const int position = int(state->player()->position());
         state.reset();
         const auto entry = rig.lastWatched().continueWatchingEntry("9001");
@@ -184,7 +180,7 @@ private Q_SLOTS:
             return;
         }
         // Asked over the loading screen while the film already plays.
-        QTRY_VERIFY_WITH_TIMEOUT(DialogService::instance().count() == 1, kOpenWaitMs);
+        TRY_VERIFY_WITHIN(DialogService::instance().count() == 1, kOpenWaitMs);
         DialogRequest *question = DialogService::instance().top();
         QCOMPARE(question->title(), "Resume Watching?");
         QCOMPARE(question->lead(), "Test Film");
@@ -283,7 +279,7 @@ private Q_SLOTS:
         rig.lastWatched().saveContinueWatching(film(), { 20s, 8s });
         QVERIFY(rig.server().setMediaThrottle(1));
         auto state = opened(film(4));
-        QTRY_VERIFY_WITH_TIMEOUT(rig.server().requestCount("/clip04.mp4") >= 1, kOpenWaitMs);
+        TRY_VERIFY_WITHIN(rig.server().requestCount("/clip04.mp4") >= 1, kOpenWaitMs);
         state.reset();
         QVERIFY(rig.server().setMediaThrottle(0));
         QTest::qWait(1000);
@@ -297,7 +293,7 @@ private Q_SLOTS:
     {
         rig.lastWatched().saveContinueWatching(film(), { 20s, 8s });
         auto state = opened(film());
-        QTRY_VERIFY_WITH_TIMEOUT(DialogService::instance().count() == 1, kOpenWaitMs);
+        TRY_VERIFY_WITHIN(DialogService::instance().count() == 1, kOpenWaitMs);
         QPointer<DialogRequest> question = DialogService::instance().top();
         state.reset();
         QVERIFY(!question || question->isClosed());

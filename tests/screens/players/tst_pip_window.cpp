@@ -5,6 +5,7 @@
 // closes only its own player, and the offline player's window outlives its
 // screen until it is closed.
 #include "local_backend.h"
+#include "waits.h"
 #include "media_test_support.h"
 #include "shell_fixture.h"
 
@@ -133,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(state->pipItem()->position(), QPointF(16, 16));
         QTRY_COMPARE(video->size(), QSizeF(296, 196));
         const int before = state->positionSeconds();
-        QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= before + 2, 10000);
+        TRY_VERIFY_WITHIN(state->positionSeconds() >= before + 2, 10000);
         QVERIFY(state->isPlaying());
         QVERIFY(KeepAwake::instance().isActive());
         state->showControlsIfHidden();
@@ -150,7 +151,7 @@ private Q_SLOTS:
         state->pipWindow()->expand();
         QVERIFY(!state->isPipMode());
         const int back = state->positionSeconds();
-        QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= back + 1, 10000);
+        TRY_VERIFY_WITHIN(state->positionSeconds() >= back + 1, 10000);
         QCOMPARE(loads.count(), 0);
         QCOMPARE(errors.count(), 0);
         shell->press(Qt::Key_Escape);
@@ -257,7 +258,7 @@ private Q_SLOTS:
         // Only the width was stored: the other values are the shared defaults.
         QCOMPARE(state->pipWindow()->placement(), (PipPlacement { { 20, 20 }, { 320, 135 } }));
         const int at = state->positionSeconds();
-        QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= at + 1, 10000);
+        TRY_VERIFY_WITHIN(state->positionSeconds() >= at + 1, 10000);
         // A double tap (or "Fullscreen") goes back to the page.
         state->pipWindow()->expand();
         QVERIFY(!state->isPipMode());
@@ -291,7 +292,7 @@ private Q_SLOTS:
         QVERIFY(pip && player);
         QCOMPARE(pip->adoptedPlayer(), player.get());
         const double at = player->position();
-        QTRY_VERIFY_WITH_TIMEOUT(player->position() >= at + 1.5, 10000);
+        TRY_VERIFY_WITHIN(player->position() >= at + 1.5, 10000);
         QVERIFY(KeepAwake::instance().isActive());
         pip->dragBy(400, 300, 1000, 640);
         QCOMPARE(PreferenceStore::instance().getDouble("pip_position_x"), 420.0);

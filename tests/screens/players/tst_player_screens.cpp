@@ -3,6 +3,7 @@
 // streaming from the local media server. One Escape closes one page, and the
 // first leaves full screen.
 #include "local_backend.h"
+#include "waits.h"
 #include "media_test_support.h"
 #include "shell_fixture.h"
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
         shell->press(Qt::Key_Escape);
         QVERIFY(!state->isFullScreen());
         QCOMPARE(ShellWindow::currentPage(), "MoviePlayer.qml");
-        QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= 2, 10000);
+        TRY_VERIFY_WITHIN(state->positionSeconds() >= 2, 10000);
         leave(state);
         // Left a few seconds into the clip: saved once more on leaving.
         QVERIFY(Registry::global().find<LastWatchedController>()->continueWatchingEntry("9100").has_value());
@@ -137,7 +138,7 @@ private Q_SLOTS:
                                                 QVariantMap { { "title", "Downloaded Film" }, { "url", file } }));
         OfflinePlayerState *state = openedPage<OfflinePlayerState>(QStringLiteral("OfflineVideoPlayer.qml"));
         QVERIFY(state);
-        QTRY_VERIFY_WITH_TIMEOUT(state->positionSeconds() >= 2, 10000);
+        TRY_VERIFY_WITHIN(state->positionSeconds() >= 2, 10000);
         state->showControlsIfHidden();
         saveScreenshot(QStringLiteral("offline_player.png"));
         leave(state);

@@ -3,6 +3,7 @@
 // the trailer plays, the display stays awake while it does, and the screen
 // closes by itself at the trailer's end.
 #include "local_backend.h"
+#include "waits.h"
 #include "shell_fixture.h"
 
 #include "platform/keep_awake.h"
@@ -35,7 +36,7 @@ class TestTrailerPlayer : public QObject
 
     void backToTheShell()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(ShellWindow::currentPage(), "Wrapper.qml", 5000);
+        TRY_COMPARE_WITHIN(ShellWindow::currentPage(), "Wrapper.qml", 5000);
         QCOMPARE(Navigator::instance().depth(), 1);
         QTRY_VERIFY(!shell->object<TrailerPlayerState>());
     }
@@ -60,10 +61,10 @@ private Q_SLOTS:
                                                   { "title", "The Long Road - Trailer" } });
         QVERIFY(state);
         QPointer<TrailerPlayerState> watched = state;
-        QTRY_VERIFY_WITH_TIMEOUT(state->isReady(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(state->isPlaying(), 10000);
+        TRY_VERIFY_WITHIN(state->isReady(), 20000);
+        TRY_VERIFY_WITHIN(state->isPlaying(), 10000);
         QVERIFY(keepAwake.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(state->currentTime() >= 1.0, 10000);
+        TRY_VERIFY_WITHIN(state->currentTime() >= 1.0, 10000);
         QVERIFY(qAbs(state->duration() - 6.0) < 0.5);
 
         state->touch();
@@ -71,7 +72,7 @@ private Q_SLOTS:
         shell->grab().save(testsupport::testDataDir() + QStringLiteral("/trailer_player.png"));
 
         // The stand-in clip lasts 6 s: the end takes the viewer back with no action.
-        QTRY_VERIFY_WITH_TIMEOUT(!watched, 15000);
+        TRY_VERIFY_WITHIN(!watched, 15000);
         backToTheShell();
         QVERIFY(!keepAwake.isActive());
     }
@@ -81,11 +82,11 @@ private Q_SLOTS:
         KeepAwake &keepAwake = KeepAwake::instance();
         TrailerPlayerState *state = openTrailer({ { "videoId", "aBc_-123XyZ" }, { "title", "Paused" } });
         QVERIFY(state);
-        QTRY_VERIFY_WITH_TIMEOUT(state->isPlaying(), 20000);
+        TRY_VERIFY_WITHIN(state->isPlaying(), 20000);
         QVERIFY(keepAwake.isActive());
         // The page's pause goes to the embedded player, whose report follows.
         state->deactivate();
-        QTRY_COMPARE_WITH_TIMEOUT(state->playerState(), int(TrailerPlayerState::Paused), 5000);
+        TRY_COMPARE_WITHIN(state->playerState(), int(TrailerPlayerState::Paused), 5000);
         QVERIFY(!keepAwake.isActive());
         const double pausedAt = state->currentTime();
         QTest::qWait(800);
