@@ -10,6 +10,7 @@
 #include "silent_server.h"
 #include "test_folders.h"
 #include "ui_watchdog.h"
+#include "waits.h"
 
 #include "app.h"
 #include "app_services.h"
@@ -288,7 +289,7 @@ class TestOutages : public QObject
     {
         watchdog.setPlace(step + QStringLiteral(": leaving"));
         QTest::keyClick(window(), Qt::Key_Escape);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), QStringLiteral("Wrapper.qml"), 3000);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 3000);
         QCOMPARE(Navigator::instance().depth(), 1);
     }
 
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QVERIFY(shell);
         watchdog.restart(QStringLiteral("on tab %1").arg(tab));
         shell->onTabTapped(tab);
-        QTRY_VERIFY_WITH_TIMEOUT(tabItem(tab), 2000);
+        TRY_VERIFY_WITHIN(tabItem(tab), 2000);
         builtThenWaiting(QStringLiteral("on tab %1").arg(tab));
         // Whatever the tab asked for has failed by now, or answers from the store.
         QTest::qWait(int(kRequestLimit.count()) + 500);
@@ -391,11 +392,11 @@ private Q_SLOTS:
         snackBars.clear();
         watchdog.restart(step);
         QVERIFY(Navigator::instance().pushNamed(QStringLiteral("/movie-details/") + id));
-        QTRY_VERIFY_WITH_TIMEOUT(pageObject<MovieDetailScreenState>(), 3000);
+        TRY_VERIFY_WITHIN(pageObject<MovieDetailScreenState>(), 3000);
         MovieDetailScreenState *details = pageObject<MovieDetailScreenState>();
         QCOMPARE(details->titleId(), id);
         builtThenWaiting(step);
-        QTRY_VERIFY_WITH_TIMEOUT(sawSnackBarStartingWith(QStringLiteral("Error Occurred")),
+        TRY_VERIFY_WITHIN(sawSnackBarStartingWith(QStringLiteral("Error Occurred")),
                                  int(kRequestLimit.count()) + 2000);
         QVERIFY(!details->isLoaded());
         QVERIFY(visibleItem(window()->contentItem(), QStringLiteral("loading_screen")));
@@ -428,10 +429,10 @@ private Q_SLOTS:
             argument = QVariantMap { { "series", series }, { "episodes", episodes },
                                      { "seriesTitle", series.value(QStringLiteral("title")) }, { "initialIndex", 0 } };
         QVERIFY(Navigator::instance().pushNamed(route, argument));
-        QTRY_COMPARE_WITH_TIMEOUT(currentPage(), page, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(pageObject<PlayerScreenState>(), 3000);
+        TRY_COMPARE_WITHIN(currentPage(), page, 3000);
+        TRY_VERIFY_WITHIN(pageObject<PlayerScreenState>(), 3000);
         builtThenWaiting(QStringLiteral("in the ") + page);
-        QTRY_VERIFY_WITH_TIMEOUT(sawSnackBarStartingWith(snackBar), 12000);
+        TRY_VERIFY_WITHIN(sawSnackBarStartingWith(snackBar), 12000);
         PlayerScreenState *player = pageObject<PlayerScreenState>();
         QVERIFY(player);
         QVERIFY(!player->isInitialized());
@@ -447,11 +448,11 @@ private Q_SLOTS:
         watchdog.restart(QStringLiteral("in the offline player"));
         QVERIFY(Navigator::instance().pushNamed(Routes::OfflinePlayer,
                                                 QVariantMap { { "title", "Downloaded" }, { "url", offlineFile } }));
-        QTRY_VERIFY_WITH_TIMEOUT(pageObject<OfflinePlayerState>(), 3000);
+        TRY_VERIFY_WITHIN(pageObject<OfflinePlayerState>(), 3000);
         OfflinePlayerState *player = pageObject<OfflinePlayerState>();
         builtThenWaiting(QStringLiteral("in the offline player"));
-        QTRY_VERIFY_WITH_TIMEOUT(player->isInitialized() && player->isPlaying(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(player->positionSeconds() >= 1, 10000);
+        TRY_VERIFY_WITHIN(player->isInitialized() && player->isPlaying(), 10000);
+        TRY_VERIFY_WITHIN(player->positionSeconds() >= 1, 10000);
         leaveToTheShell(QStringLiteral("in the offline player"));
         checkWatchdog();
     }
@@ -463,14 +464,14 @@ private Q_SLOTS:
         snackBars.clear();
         watchdog.restart(QStringLiteral("in the chat"));
         QVERIFY(Navigator::instance().pushNamed(Routes::Chat));
-        QTRY_VERIFY_WITH_TIMEOUT(pageObject<ChatScreenState>(), 3000);
+        TRY_VERIFY_WITHIN(pageObject<ChatScreenState>(), 3000);
         ChatScreenState *chat = pageObject<ChatScreenState>();
         builtThenWaiting(QStringLiteral("in the chat"));
         QTest::qWait(int(kRequestLimit.count()) + 500);
         QCOMPARE(chat->messages()->rowCount(), 0);
         chat->send(QStringLiteral("Is anyone there?"));
         QCOMPARE(chat->messages()->rowCount(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(!chat->retryText().isEmpty(), int(kRequestLimit.count()) + 2000);
+        TRY_VERIFY_WITHIN(!chat->retryText().isEmpty(), int(kRequestLimit.count()) + 2000);
         QCOMPARE(chat->messages()->rowCount(), 0);
         QTRY_VERIFY(visibleItem(window()->contentItem(), QStringLiteral("retryBar")));
         leaveToTheShell(QStringLiteral("in the chat"));
@@ -482,11 +483,11 @@ private Q_SLOTS:
     {
         watchdog.restart(QStringLiteral("in the channel"));
         QVERIFY(Navigator::instance().pushNamed(Routes::Channel));
-        QTRY_VERIFY_WITH_TIMEOUT(pageObject<ChannelScreenState>(), 3000);
+        TRY_VERIFY_WITHIN(pageObject<ChannelScreenState>(), 3000);
         ChannelScreenState *channel = pageObject<ChannelScreenState>();
         builtThenWaiting(QStringLiteral("in the channel"));
         // The stream's join limit (10 s) ends the wait.
-        QTRY_VERIFY_WITH_TIMEOUT(!channel->waiting(), 12000);
+        TRY_VERIFY_WITHIN(!channel->waiting(), 12000);
         QCOMPARE(channel->count(), 0);
         QVERIFY(testsupport::showsText(window()->contentItem(), QStringLiteral("No announcements yet")));
         leaveToTheShell(QStringLiteral("in the channel"));
