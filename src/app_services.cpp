@@ -41,6 +41,12 @@ AppServices::~AppServices()
 {
     // Controllers hold the client and the stores.
     m_registry.clear();
+    m_client.reset();
+    // The requests of the owners just gone are aborted by queued calls. The
+    // network manager outlives this composition, and at exit no event loop
+    // runs again: deliver the aborts now, so that every awaiting coroutine
+    // ends (as "canceled") instead of staying suspended for ever.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 bool AppServices::openStores(QString *failure)
