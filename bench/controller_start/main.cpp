@@ -8,6 +8,7 @@
 //
 //   bench_controller_start
 #include "local_backend.h"
+#include "test_folders.h"
 
 #include "backend/supabase_client.h"
 #include "controllers/home_controller.h"
@@ -22,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
@@ -120,8 +120,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // The fixture finds the local back end in the build tree, beside this program.
-    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
-        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::useBuildTreeOfThisProgram();
     testsupport::LocalBackend backend;
     if (!backend.start()) {
         std::fprintf(stderr, "the local back end did not start\n");

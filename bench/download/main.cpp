@@ -6,6 +6,7 @@
 //
 //   bench_download [MiB]
 #include "local_backend.h"
+#include "test_folders.h"
 
 #include "platform/background_downloader.h"
 
@@ -89,8 +90,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the reference needs the curl program (Debian package curl)\n");
         return 1;
     }
-    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
-        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::useBuildTreeOfThisProgram();
     QTemporaryDir work;
     if (qEnvironmentVariableIsEmpty("RUDAVIZ_TEST_DATA_DIR"))
         qputenv("RUDAVIZ_TEST_DATA_DIR", work.path().toUtf8());

@@ -10,6 +10,7 @@
 #include "curl_replay.h"
 #include "home_catalogue.h"
 #include "local_backend.h"
+#include "test_folders.h"
 #include "recording_network.h"
 
 #include "backend/supabase_client.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -58,8 +58,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     // The fixture finds the local back end in the build tree, beside this program.
-    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
-        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::useBuildTreeOfThisProgram();
     testsupport::LocalBackend backend;
     testsupport::LocalBackend::Options options;
     options.seed = QStringLiteral("none");

@@ -20,7 +20,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTcpSocket>
 
@@ -197,8 +196,7 @@ double loopbackSeconds(const QString &path)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
-        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::useBuildTreeOfThisProgram();
     const QString mediaDir = testsupport::testDataDir() + QStringLiteral("/bench-media");
     QDir().mkpath(mediaDir);
     const QString mediaPath = mediaDir + QStringLiteral("/large.mp4");

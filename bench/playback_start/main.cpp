@@ -35,7 +35,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQuickWindow>
@@ -173,8 +172,7 @@ int main(int argc, char *argv[])
     MediaEngine::ensureInitialized();
     MediaEngine::setAudioOutput(QStringLiteral("null"));
     // The fixture finds the local back end in the build tree, beside this program.
-    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
-        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::useBuildTreeOfThisProgram();
     testsupport::LocalBackend backend;
     if (!backend.start()) {
         std::fprintf(stderr, "the local back end did not start\n");

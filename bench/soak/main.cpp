@@ -18,6 +18,7 @@
 #include "resident_memory.h"
 
 #include "local_backend.h"
+#include "test_folders.h"
 #include "shell_fixture.h"
 
 #include "backend/auth_client.h"
@@ -34,7 +35,6 @@
 #include "utils/video_player_helper.h"
 
 #include <QCoroTask>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -263,8 +263,7 @@ int main(int argc, char *argv[])
     MediaEngine::setAudioOutput(QStringLiteral("null"));
     UpdateChecker::setChecksAllowed(false);
     // The fixture finds the local back end in the build tree, beside this program.
-    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
-        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(app.applicationDirPath()).path().toUtf8());
+    testsupport::useBuildTreeOfThisProgram();
     testsupport::LocalBackend backend;
     if (!backend.start()) {
         std::fprintf(stderr, "the local back end did not start\n");

@@ -1,6 +1,8 @@
 #include "test_folders.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace testsupport {
 
@@ -13,6 +15,12 @@ QString testDataDir()
 QString buildDir()
 {
     return qEnvironmentVariable("RUDAVIZ_BUILD_DIR");
+}
+
+void useBuildTreeOfThisProgram()
+{
+    if (qEnvironmentVariableIsEmpty("RUDAVIZ_BUILD_DIR"))
+        qputenv("RUDAVIZ_BUILD_DIR", QFileInfo(QCoreApplication::applicationDirPath()).path().toUtf8());
 }
 
 QString sourceDir()

@@ -9,6 +9,9 @@ QString testDataDir();
 
 // The build tree's top folder (where bin/ holds the executables).
 QString buildDir();
+// For programs run outside CTest (the benchmarks): the build tree is the
+// folder above the program's own, unless RUDAVIZ_BUILD_DIR names one.
+void useBuildTreeOfThisProgram();
 
 // The source tree's top folder.
 QString sourceDir();
