@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
-#include <QTimer>
 
 DialogRequest *DialogService::show(DialogRequest::Spec spec)
 {
@@ -39,15 +38,10 @@ QCoro::Task<QVariant> untilClosed(DialogRequest *request)
         co_return guard ? guard->result() : QVariant {};
     // The service deletes a request as soon as it closes, and QCoro resumes
     // through a queued call on the awaited object: a resume queued on the
-    // request would be dropped with it and the caller would wait for ever. A
-    // relay in this frame outlives the request.
-    QVariant result;
-    QTimer relay;
-    relay.setSingleShot(true);
-    QObject::connect(request, &DialogRequest::closed, &relay, [&result, &relay](const QVariant &answer) {
-        result = answer;
-        relay.start(0);
-    });
-    co_await qCoro(&relay, &QTimer::timeout);
+    // request would be dropped with it and the caller would wait for ever.
+    // The answer goes on through a relay in this frame, which outlives it.
+    DialogAnswerRelay relay;
+    QObject::connect(request, &DialogRequest::closed, &relay, &DialogAnswerRelay::answered, Qt::QueuedConnection);
+    const QVariant result = co_await qCoro(&relay, &DialogAnswerRelay::answered);
     co_return result;
 }

@@ -34,5 +34,13 @@ private:
     QList<DialogRequest *> m_dialogs;
 };
 
+// Hands a dialog's answer on once the request itself has gone (see untilClosed).
+class DialogAnswerRelay : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void answered(const QVariant &result);
+};
+
 // Resumes once the dialog has closed, with its result (invalid when dismissed).
 QCoro::Task<QVariant> untilClosed(DialogRequest *request);
