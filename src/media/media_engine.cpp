@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <QCoro/QCoroFuture>
 
 #include <QGuiApplication>
 #include <QQuickWindow>
@@ -53,9 +57,16 @@ LoadedModule openModule()
     return {module, {}};
 }
 
+std::atomic_bool moduleMapped {false};
+
+// Any thread; the first caller maps it, later ones wait for that.
 LoadedModule &loadedModule()
 {
-    static LoadedModule loaded = openModule();
+    static LoadedModule loaded = [] {
+        LoadedModule opened = openModule();
+        moduleMapped = true;
+        return opened;
+    }();
     return loaded;
 }
 
@@ -95,6 +106,20 @@ engineapi::Module *loadModule(QString *error)
     if (!loaded.module)
         *error = loaded.error;
     return loaded.module;
+}
+
+QCoro::Task<> loadModuleInBackground()
+{
+    if (moduleMapped)
+        co_return;
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> mapped = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise] {
+        loadedModule();
+        promise->finish();
+    });
+    co_await mapped;
 }
 
 bool isModuleLoaded()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 namespace engineapi {
@@ -29,6 +30,11 @@ QString audioOutput();
 // *error set when it cannot be loaded. Nothing of libmpv is in the process
 // before then. UI thread.
 engineapi::Module *loadModule(QString *error);
+// Maps the module on a worker thread, so that the first player made after it
+// does not stop the UI thread while the engine's libraries load; done at once
+// when it is mapped already. The players' screens await it before they make
+// their player.
+QCoro::Task<> loadModuleInBackground();
 bool isModuleLoaded();
 
 // How many render outputs (render contexts) the process has created so far:

@@ -2,6 +2,7 @@
 // keeps its handle and render context from one title to the next; a view
 // that outlives its player takes the next one.
 #include "installed.h"
+#include "task_wait.h"
 #include "waits.h"
 #include "media_test_support.h"
 
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 using mediatest::PlayerWindow;
@@ -60,6 +62,12 @@ private slots:
             QTRY_VERIFY(!view.renderPath().isEmpty());
             QVERIFY(!processMaps("libmpv"));
         }
+        // The engine is mapped on a worker thread while the event loop runs on.
+        bool loopRan = false;
+        QTimer::singleShot(0, [&loopRan] { loopRan = true; });
+        testsupport::awaitTask(MediaEngine::loadModuleInBackground(), 30000);
+        QVERIFY(loopRan);
+        QVERIFY(processMaps("libmpv"));
         PlayerWindow w;
         QVERIFY(w.player->errorString().isEmpty());
         QVERIFY(MediaEngine::isModuleLoaded());

@@ -111,7 +111,16 @@ void PlayerScreenState::start()
         return;
     m_started = true;
     m_positionSaveTimer.setInterval(m_timings.saveInterval);
-    runDetached(initializePlayer(), QStringLiteral("Opening the player"));
+    runDetached(initializeOnceTheEngineIsLoaded(), QStringLiteral("Opening the player"));
+}
+
+QCoro::Task<> PlayerScreenState::initializeOnceTheEngineIsLoaded()
+{
+    QPointer<PlayerScreenState> self(this);
+    co_await MediaEngine::loadModuleInBackground();
+    if (!self || m_disposed)
+        co_return;
+    co_await initializePlayer();
 }
 
 void PlayerScreenState::runDetached(QCoro::Task<> task, const QString &name)

@@ -184,6 +184,8 @@ protected:
     virtual bool pipOutlivesScreen() const { return false; }
 
 private:
+    // The first playback maps the engine off the UI thread first.
+    QCoro::Task<> initializeOnceTheEngineIsLoaded();
     void hideControls();
     void onPlayerPosition();
     void onPlayerDuration();

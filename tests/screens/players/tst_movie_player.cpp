@@ -67,7 +67,8 @@ private Q_SLOTS:
     {
         rig.server().resetRequestCounts();
         auto state = opened(film(), 300ms);
-        QCOMPARE(state->loadingText(), "Loading credentials...");
+        // "Initializing player..." while the engine loads, then the credentials' wait.
+        TRY_COMPARE_WITHIN(state->loadingText(), QStringLiteral("Loading credentials..."), 3000);
         QVERIFY(waitPlaying(*state));
         QVERIFY(!state->showLoadingScreen());
         QVERIFY(rig.server().requestCount("/clip01.mp4") >= 1);
