@@ -112,10 +112,6 @@ RoutePage {
                                 required property int tab
                                 required property string screen
                                 objectName: "tab" + tab
-                                // All nine are started with the first layout and
-                                // made over the next frames, so that building them
-                                // never stops the UI thread for long.
-                                asynchronous: true
                                 sourceComponent: tabScreens[screen]
                             }
                         }
