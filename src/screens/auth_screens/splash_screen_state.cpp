@@ -47,13 +47,9 @@ QCoro::Task<> SplashScreenState::performStartupChecks()
         navigator.replaceNamed(Routes::Login, {}, RouteTransition::FadeEaseOut);
         co_return;
     }
-    QTimer delay;
-    delay.setSingleShot(true);
-    delay.start(kShellDelayMs);
-    co_await delay;
-    // The splash may have been replaced meanwhile (Home pressed again).
-    if (self)
-        navigator.replaceNamed(Routes::Shell);
+    // Not awaited here: a splash that goes meanwhile (Home pressed again, or
+    // the window closed) takes its timer along, and nothing stays suspended.
+    QTimer::singleShot(kShellDelayMs, this, [] { Navigator::instance().replaceNamed(Routes::Shell); });
 }
 
 QCoro::Task<> SplashScreenState::checkConnection()

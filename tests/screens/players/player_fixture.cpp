@@ -8,6 +8,7 @@
 #include "test_folders.h"
 #include "utils/constants.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTest>
 
@@ -47,6 +48,15 @@ bool PlayerRig::start()
     QObject::connect(&SnackBarQueue::messenger(), &SnackBarQueue::shown, &SnackBarQueue::messenger(),
                      [this](const QString &message) { m_snackBars.append(message); });
     return true;
+}
+
+PlayerRig::~PlayerRig()
+{
+    // What the players started without waiting (view counts) may still be on
+    // its way: its owners go now, and their queued aborts are delivered while
+    // the application still runs, so that no request is left suspended.
+    Registry::global().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 void PlayerRig::reset()

@@ -37,6 +37,7 @@ PlayerScreenState::Timings fastTimings(std::chrono::milliseconds saveInterval);
 class PlayerRig
 {
 public:
+    ~PlayerRig();
     bool start();
     void reset();
 
