@@ -1,13 +1,22 @@
 #include "shell_fixture.h"
 
 #include "app.h"
+#include "backend/auth_client.h"
+#include "backend/supabase_client.h"
+#include "controllers/last_watched_controller.h"
 #include "controllers/maintenance_controller.h"
 #include "controllers/notification_controller.h"
 #include "platform/dialog_service.h"
+#include "local_backend.h"
+#include "platform/key_value_store.h"
 #include "platform/navigator.h"
+#include "platform/route_entry.h"
 #include "routes.h"
 #include "platform/snack_bar_queue.h"
+#include "task_wait.h"
 #include "test_folders.h"
+#include "utils/clock.h"
+#include "utils/constants.h"
 
 #include <QQmlComponent>
 #include <QSignalSpy>
@@ -162,4 +171,44 @@ void ShellWindow::click(QQuickItem *item) const
 QImage ShellWindow::grab() const
 {
     return m_window->grabWindow();
+}
+
+bool isInside(QQuickItem *item, const QString &objectName)
+{
+    for (; item; item = item->parentItem()) {
+        if (item->objectName() == objectName)
+            return true;
+    }
+    return false;
+}
+
+QString currentRoute()
+{
+    RouteEntry *entry = Navigator::instance().current();
+    return entry ? entry->name() : QString();
+}
+
+bool ShellWindow::focusInto(const QString &objectName, int presses) const
+{
+    for (int i = 0; i < presses; ++i) {
+        if (isInside(activeFocusItem(), objectName))
+            return true;
+        press(Qt::Key_Right);
+        QTest::qWait(20);
+    }
+    return isInside(activeFocusItem(), objectName);
+}
+
+void ShellWindow::signInAsDemo(const testsupport::LocalBackend &backend)
+{
+    backend::SupabaseClient &client = m_services.connectBackEnd(backend.baseUrl(), backend.anonKey());
+    testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
+    m_services.registerStartupControllers();
+}
+
+void ShellWindow::preparePlayers(const testsupport::LocalBackend &backend)
+{
+    m_services.registry().put<LastWatchedController>(
+            [] { return std::make_unique<LastWatchedController>(KeyValueStore::instance(), Clock::system()); });
+    Constants::cachedCredentials = BasicCredentials { backend.mediaUsername(), backend.mediaPassword() };
 }

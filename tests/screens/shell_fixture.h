@@ -8,6 +8,13 @@
 
 #include <memory>
 
+namespace testsupport { class LocalBackend; }
+
+// Whether the item or one of its parents has the object name.
+bool isInside(QQuickItem *item, const QString &objectName);
+// The name of the navigator's current route (empty with none).
+QString currentRoute();
+
 // A window with the application's navigation stack, overlay and root key
 // handler, without the splash: tests push the pages they look at. The
 // window runs over a composition of its own (the stores in the suite's data
@@ -54,6 +61,15 @@ public:
     void click(QQuickItem *item) const;
     // Saves what the window shows.
     QImage grab() const;
+    // Presses Right until the focus is inside an item of that name.
+    bool focusInto(const QString &objectName, int presses = 60) const;
+    // Points the composition at the local back end, signs the demo user in
+    // and registers the start-up controllers.
+    void signInAsDemo(const testsupport::LocalBackend &backend);
+    // What the players need when no back-end client is connected: the
+    // continue-watching list, and the media server's credentials as the
+    // credentials function would give them.
+    void preparePlayers(const testsupport::LocalBackend &backend);
 
 private:
     template<typename T>

@@ -36,14 +36,6 @@ int instancesUnder(QQuickItem *item, const QString &objectName)
     return count;
 }
 
-bool isInside(QQuickItem *item, const QString &objectName)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->objectName() == objectName)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -58,22 +50,6 @@ private:
     std::unique_ptr<ShellWindow> shell;
 
     WrapperState *wrapper() const { return shell->object<WrapperState>(); }
-    QString currentRoute() const
-    {
-        RouteEntry *entry = Navigator::instance().current();
-        return entry ? entry->name() : QString();
-    }
-    // Presses Right until the focus is inside an item of that name.
-    bool focusInto(const QString &objectName, int presses = 40)
-    {
-        for (int i = 0; i < presses; ++i) {
-            if (isInside(shell->activeFocusItem(), objectName))
-                return true;
-            shell->press(Qt::Key_Right);
-            QTest::qWait(20);
-        }
-        return isInside(shell->activeFocusItem(), objectName);
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -109,9 +85,7 @@ private Q_SLOTS:
     void init()
     {
         shell = std::make_unique<ShellWindow>();
-        backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
-        shell->services().registerStartupControllers();
+        shell->signInAsDemo(backend);
     }
 
     void cleanup()
@@ -139,7 +113,7 @@ private Q_SLOTS:
         QTRY_VERIFY(list->property("contentY").toReal() > top + 100);
 
         // Right walks the focusable views to a row's "VIEW ALL"; Enter opens the row.
-        QVERIFY(focusInto(QStringLiteral("viewAllButton"), 80));
+        QVERIFY(shell->focusInto(QStringLiteral("viewAllButton"), 80));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("HomeRowScreen.qml"));
         QVERIFY(currentRoute().startsWith(QStringLiteral("/home-row/")));
@@ -163,7 +137,7 @@ private Q_SLOTS:
                  QStringLiteral("%1 Genres").arg(movies->genres().size()));
         QVERIFY(shell->find(QStringLiteral("movie_banner_slideshow")));
 
-        QVERIFY(focusInto(QStringLiteral("rowCard"), 80));
+        QVERIFY(shell->focusInto(QStringLiteral("rowCard"), 80));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MovieDetailScreen.qml"));
         QVERIFY(currentRoute().startsWith(QStringLiteral("/movie-details/")));
@@ -179,7 +153,7 @@ private Q_SLOTS:
         wrapper()->onTabTapped(2);
         TRY_VERIFY_WITHIN(shell->find(QStringLiteral("genreRow")), 15000);
         QVERIFY(shell->find(QStringLiteral("series_banner_slideshow")));
-        QVERIFY(focusInto(QStringLiteral("viewAllButton"), 80));
+        QVERIFY(shell->focusInto(QStringLiteral("viewAllButton"), 80));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("SeriesRowScreen.qml"));
         QVERIFY(currentRoute().startsWith(QStringLiteral("/series-row/")));

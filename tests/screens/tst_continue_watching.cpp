@@ -24,15 +24,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool isInside(QQuickItem *item, const QString &objectName)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->objectName() == objectName)
-            return true;
-    }
-    return false;
-}
-
 // The first shown item of that name (a closed popup's items are not shown).
 QQuickItem *shownIn(QQuickItem *item, const QString &name)
 {
@@ -77,11 +68,6 @@ private:
     {
         return shell->window() ? shownIn(shell->window()->contentItem(), name) : nullptr;
     }
-    QString currentRoute() const
-    {
-        RouteEntry *entry = Navigator::instance().current();
-        return entry ? entry->name() : QString();
-    }
     // Films 1..count, the first the newest.
     void watchFilms(int count)
     {
@@ -102,9 +88,7 @@ private Q_SLOTS:
         connect(&SnackBarQueue::titled(), &SnackBarQueue::shown, this,
                 [this](const QString &message) { titledSnacks.append(message); });
         shell = std::make_unique<ShellWindow>();
-        backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
-        shell->services().registerStartupControllers();
+        shell->signInAsDemo(backend);
     }
 
     void cleanupTestCase()

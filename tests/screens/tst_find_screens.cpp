@@ -32,15 +32,6 @@ Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
 namespace {
 
-bool isInside(QQuickItem *item, const QString &objectName)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->objectName() == objectName)
-            return true;
-    }
-    return false;
-}
-
 // The published titles of the demo catalogue whose names hold the text, as
 // the search compares them (ignoring case).
 QStringList demoTitlesHolding(const QString &text)
@@ -76,21 +67,6 @@ private:
     static constexpr int kExtraJuniorFilms = 45;
 
     WrapperState *wrapper() const { return shell->object<WrapperState>(); }
-    QString currentRoute() const
-    {
-        RouteEntry *entry = Navigator::instance().current();
-        return entry ? entry->name() : QString();
-    }
-    bool focusInto(const QString &objectName, int presses = 60)
-    {
-        for (int i = 0; i < presses; ++i) {
-            if (isInside(shell->activeFocusItem(), objectName))
-                return true;
-            shell->press(Qt::Key_Right);
-            QTest::qWait(20);
-        }
-        return isInside(shell->activeFocusItem(), objectName);
-    }
     // Types the text as a keyboard would, one key press per character.
     void type(const QString &text)
     {
@@ -151,9 +127,7 @@ private Q_SLOTS:
     void init()
     {
         shell = std::make_unique<ShellWindow>();
-        backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
-        shell->services().registerStartupControllers();
+        shell->signInAsDemo(backend);
     }
 
     void cleanup()
@@ -174,7 +148,7 @@ private Q_SLOTS:
                              .arg(first.value("seriesCount").toInt()));
         QVERIFY(shell->find(QStringLiteral("recentHeading"))->isVisible());
 
-        QVERIFY(focusInto(QStringLiteral("vjChannelCard")));
+        QVERIFY(shell->focusInto(QStringLiteral("vjChannelCard")));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("VJDetailScreen.qml"));
         QCOMPARE(currentRoute(), Routes::VJDetail);
@@ -186,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(page->titleCount(), vjs->getVJContent(name).size());
 
         // The Movies tab by keys shows the films only.
-        QVERIFY(focusInto(QStringLiteral("vjTab1")));
+        QVERIFY(shell->focusInto(QStringLiteral("vjTab1")));
         shell->press(Qt::Key_Return);
         QCOMPARE(page->selectedTab(), 1);
         QCOMPARE(page->titleCount(), vjs->getVJMovies(name).size());
@@ -195,7 +169,7 @@ private Q_SLOTS:
                      QStringLiteral("movie"));
 
         // A tile opens the title's details.
-        QVERIFY(focusInto(QStringLiteral("vjTitleTile")));
+        QVERIFY(shell->focusInto(QStringLiteral("vjTitleTile")));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MovieDetailScreen.qml"));
         shell->press(Qt::Key_Escape);
@@ -221,7 +195,7 @@ private Q_SLOTS:
             QTest::qWait(150);
         }
         TRY_COMPARE_WITHIN(page->titleCount(), all, 15000);
-        QVERIFY(focusInto(QStringLiteral("vjTab2")));
+        QVERIFY(shell->focusInto(QStringLiteral("vjTab2")));
         shell->press(Qt::Key_Return);
         QCOMPARE(page->titleCount(), 2);
         shell->press(Qt::Key_Left);
@@ -260,7 +234,7 @@ private Q_SLOTS:
         shell->press(Qt::Key_Escape);
         QVERIFY(!searchField()->hasActiveFocus());
         QVERIFY(!state->showSuggestions());
-        QVERIFY(focusInto(QStringLiteral("typeTab_movies")));
+        QVERIFY(shell->focusInto(QStringLiteral("typeTab_movies")));
         shell->press(Qt::Key_Return);
         QCOMPARE(search()->contentType(), QStringLiteral("movies"));
         TRY_VERIFY_WITHIN(!search()->isLoading() && search()->results()->count() > 0, 10000);
@@ -311,7 +285,7 @@ private Q_SLOTS:
         QTRY_COMPARE(state->bodyState(), SearchScreenState::NoResults);
         QCOMPARE(state->noResultsText(), QStringLiteral("Try searching for \"zzqx\" with different keywords"));
         QVERIFY(shell->find(QStringLiteral("searchNoResults"))->isVisible());
-        QVERIFY(focusInto(QStringLiteral("exampleSearch")));
+        QVERIFY(shell->focusInto(QStringLiteral("exampleSearch")));
         shell->press(Qt::Key_Return);
         QCOMPARE(searchField()->property("text").toString(), QStringLiteral("Action movies"));
         TRY_COMPARE_WITHIN(search()->query(), QStringLiteral("Action movies"), 10000);
@@ -355,13 +329,13 @@ private Q_SLOTS:
         }
         QVERIFY(mrQ >= 0);
 
-        QVERIFY(focusInto(QStringLiteral("typeTile2")));
+        QVERIFY(shell->focusInto(QStringLiteral("typeTile2")));
         shell->press(Qt::Key_Return);
         QCOMPARE(filter->selectedType(), QStringLiteral("Series"));
-        QVERIFY(focusInto(QStringLiteral("vjTile%1").arg(mrQ)));
+        QVERIFY(shell->focusInto(QStringLiteral("vjTile%1").arg(mrQ)));
         shell->press(Qt::Key_Return);
         QCOMPARE(filter->selectedVjIds().size(), 1);
-        QVERIFY(focusInto(QStringLiteral("filterSubmit")));
+        QVERIFY(shell->focusInto(QStringLiteral("filterSubmit")));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("FilterDisplayScreen.qml"));
         QCOMPARE(currentRoute(), Routes::FilterResults);
@@ -371,7 +345,7 @@ private Q_SLOTS:
         // River Twins' two seasons and Backslash \ Blues' one.
         TRY_COMPARE_WITHIN(results->results().size(), 3, 15000);
         QVERIFY(shell->find(QStringLiteral("filterChip_type")));
-        QVERIFY(focusInto(QStringLiteral("filterChip_vj")));
+        QVERIFY(shell->focusInto(QStringLiteral("filterChip_vj")));
         shell->press(Qt::Key_Return);
         QVERIFY(results->vjNames().isEmpty());
         TRY_VERIFY_WITHIN(!results->isLoading() && results->results().size() > 3, 15000);
@@ -381,7 +355,7 @@ private Q_SLOTS:
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("Wrapper.qml"));
         QCOMPARE(filter->selectedVjIds().size(), 1);
         QVERIFY(filter->vjSelected().at(mrQ).toBool());
-        QVERIFY(focusInto(QStringLiteral("filterReset")));
+        QVERIFY(shell->focusInto(QStringLiteral("filterReset")));
         shell->press(Qt::Key_Return);
         QVERIFY(filter->selectedVjIds().isEmpty());
         QCOMPARE(filter->selectedType(), QStringLiteral("All Types"));
@@ -398,7 +372,7 @@ private Q_SLOTS:
         TRY_COMPARE_WITHIN(results->results().size(), 3, 15000);
         QTRY_VERIFY(shell->find(QStringLiteral("filterResultTile")));
         const QVariantMap first = results->results().first().toMap();
-        QVERIFY(focusInto(QStringLiteral("filterResultTile")));
+        QVERIFY(shell->focusInto(QStringLiteral("filterResultTile")));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(ShellWindow::currentPage(), QStringLiteral("MovieDetailScreen.qml"));
         const QVariantMap opened = Navigator::instance().current()->arguments().toMap();

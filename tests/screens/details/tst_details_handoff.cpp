@@ -71,7 +71,6 @@ class TestDetailsHandoff : public QObject
     }
 
     RouteEntry *current() const { return Navigator::instance().current(); }
-    QString currentRoute() const { return current() ? current()->name() : QString(); }
 
     bool waitIdle(MovieDetailScreenState &state)
     {
@@ -99,9 +98,7 @@ private Q_SLOTS:
         connect(&SnackBarQueue::messenger(), &SnackBarQueue::shown, this,
                 [this](const QString &message) { plainSnackBars.append(message); });
         shell = std::make_unique<ShellWindow>();
-        backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
-        shell->services().registerStartupControllers();
+        shell->signInAsDemo(backend);
         KeyValueStore *store = &KeyValueStore::instance();
         shell->services().registry().put<MovieBookmarksController>(
                 [store] { return std::make_unique<MovieBookmarksController>(*store); });

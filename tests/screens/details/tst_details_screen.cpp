@@ -40,14 +40,6 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-bool isInside(QQuickItem *item, const QString &objectName)
-{
-    for (; item; item = item->parentItem()) {
-        if (item->objectName() == objectName)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -58,11 +50,6 @@ class TestDetailsScreen : public QObject
     testsupport::LocalBackend backend;
     std::unique_ptr<ShellWindow> shell;
 
-    QString currentRoute() const
-    {
-        RouteEntry *entry = Navigator::instance().current();
-        return entry ? entry->name() : QString();
-    }
 
     MovieDetailScreenState *openDetails(const QString &id, int width)
     {
@@ -83,17 +70,6 @@ class TestDetailsScreen : public QObject
         return shell->waitForFrame() ? state : nullptr;
     }
 
-    // Presses Right until the focus is inside an item of that name.
-    bool focusInto(const QString &objectName, int presses = 60)
-    {
-        for (int i = 0; i < presses; ++i) {
-            if (isInside(shell->activeFocusItem(), objectName))
-                return true;
-            shell->press(Qt::Key_Right);
-            QTest::qWait(20);
-        }
-        return isInside(shell->activeFocusItem(), objectName);
-    }
 
     void screenshot(const QString &name)
     {
@@ -138,9 +114,7 @@ private Q_SLOTS:
                                QJsonDocument(QJsonObject { { "trailer", "https://www.youtube.com/watch?v=RzvDemo0001" } }), &status);
         QCOMPARE(status, 200);
         shell = std::make_unique<ShellWindow>();
-        backend::SupabaseClient &client = shell->services().connectBackEnd(backend.baseUrl(), backend.anonKey());
-        testsupport::awaitTask(client.auth().signInWithPassword(backend.demoEmail(), backend.demoPassword()));
-        shell->services().registerStartupControllers();
+        shell->signInAsDemo(backend);
         KeyValueStore *store = &KeyValueStore::instance();
         shell->services().registry().put<MovieBookmarksController>(
                 [store] { return std::make_unique<MovieBookmarksController>(*store); });
@@ -168,7 +142,7 @@ private Q_SLOTS:
         screenshotsDown("details_film_1280", 2);
 
         // Play by Enter: the film player opens; Escape comes back.
-        QVERIFY(focusInto("playButton"));
+        QVERIFY(shell->focusInto("playButton"));
         shell->press(Qt::Key_Return);
         TRY_COMPARE_WITHIN(currentRoute(), Routes::MoviePlayer, kWaitMs);
         QCOMPARE(Navigator::instance().current()->arguments().toMap().value("title").toString(), "Love");
@@ -178,7 +152,7 @@ private Q_SLOTS:
 
         // The watchlist toggle.
         const bool before = state->isBookmarked();
-        QVERIFY(focusInto("watchlistButton"));
+        QVERIFY(shell->focusInto("watchlistButton"));
         shell->press(Qt::Key_Return);
         QCOMPARE(state->isBookmarked(), !before);
         shell->press(Qt::Key_Return);
@@ -186,7 +160,7 @@ private Q_SLOTS:
 
         // The trailer card opens the trailer player's route.
         const int depth = Navigator::instance().depth();
-        QVERIFY(focusInto("trailerCard"));
+        QVERIFY(shell->focusInto("trailerCard"));
         shell->press(Qt::Key_Return);
         QCOMPARE(Navigator::instance().depth(), depth + 1);
         QCOMPARE(currentRoute(), Routes::TrailerPlayer);
@@ -200,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(state);
 
         // The settings sheet: a setting, then an option, confirmed for 1 s.
-        QVERIFY(focusInto("mediaSettingsButton"));
+        QVERIFY(shell->focusInto("mediaSettingsButton"));
         shell->press(Qt::Key_Return);
         QTRY_VERIFY(shell->find("videoSettingsSheet") || shell->findObject("videoSettingsSheet"));
         QTRY_VERIFY(isInside(shell->activeFocusItem(), "setting_Audio Track"));
@@ -216,7 +190,7 @@ private Q_SLOTS:
 
         // Back closes a sheet, not the page.
         qInfo() << "focus after the sheets:" << shell->activeFocusItem();
-        QVERIFY(focusInto("mediaSettingsButton"));
+        QVERIFY(shell->focusInto("mediaSettingsButton"));
         shell->press(Qt::Key_Return);
         QTRY_VERIFY(isInside(shell->activeFocusItem(), "setting_Audio Track"));
         shell->press(Qt::Key_Escape);
@@ -225,7 +199,7 @@ private Q_SLOTS:
 
         // "Refresh" from the menu fetches the details again.
         QSignalSpy reloaded(state, &MovieDetailScreenState::movieDataChanged);
-        QVERIFY(focusInto("detailsMenuButton"));
+        QVERIFY(shell->focusInto("detailsMenuButton"));
         shell->press(Qt::Key_Return);
         QTRY_VERIFY(shell->find("menu_refresh") && shell->find("menu_refresh")->isVisible());
         shell->press(Qt::Key_Down);
@@ -241,7 +215,7 @@ private Q_SLOTS:
     {
         MovieDetailScreenState *state = openDetails("1", 1280);
         QVERIFY(state);
-        QVERIFY(focusInto("castCard"));
+        QVERIFY(shell->focusInto("castCard"));
         shell->press(Qt::Key_Return);
         QTRY_VERIFY(isInside(shell->activeFocusItem(), "filmographyClose"));
         TRY_VERIFY_WITHIN(shell->find("filmographyRow") || shell->find("noOtherContent")->isVisible(), kWaitMs);
@@ -263,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(shell->find("statsDuration")->property("label").toString(), "1h 33m");
         screenshot("details_film_400.png");
         screenshotsDown("details_film_400", 3);
-        QVERIFY(focusInto("playButton"));
+        QVERIFY(shell->focusInto("playButton"));
         QCOMPARE(shell->activeFocusItem()->property("text").toString(), "Watch");
     }
 
@@ -278,7 +252,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shell->find("episodeRow"));
         screenshot("details_series_1280.png");
         screenshotsDown("details_series_1280", 2);
-        QVERIFY(focusInto("episodePlay"));
+        QVERIFY(shell->focusInto("episodePlay"));
         shell->press(Qt::Key_Return);
         TRY_COMPARE_WITHIN(currentRoute(), Routes::EpisodePlayer, kWaitMs);
         QTest::qWait(300);
@@ -290,8 +264,8 @@ private Q_SLOTS:
     {
         MovieDetailScreenState *state = openDetails("1001", 400);
         QVERIFY(state);
-        QVERIFY(focusInto("seasonChip"));
-        QVERIFY(focusInto("nextSeason"));
+        QVERIFY(shell->focusInto("seasonChip"));
+        QVERIFY(shell->focusInto("nextSeason"));
         shell->press(Qt::Key_Return);
         QTRY_COMPARE(state->selectedSeasonIndex(), 1);
         QTRY_VERIFY(shell->find("episodeCard"));
@@ -302,7 +276,7 @@ private Q_SLOTS:
         screenshot("details_series_400.png");
         screenshotsDown("details_series_400", 3);
 
-        QVERIFY(focusInto("episodeWatch"));
+        QVERIFY(shell->focusInto("episodeWatch"));
         shell->press(Qt::Key_Return);
         TRY_COMPARE_WITHIN(currentRoute(), Routes::EpisodePlayer, kWaitMs);
         QTest::qWait(300);

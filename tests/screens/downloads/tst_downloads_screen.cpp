@@ -89,12 +89,6 @@ QQuickItem *itemIn(QQuickItem *root, const QString &name)
     return nullptr;
 }
 
-QString currentRoute()
-{
-    const RouteEntry *entry = Navigator::instance().current();
-    return entry ? entry->name() : QString();
-}
-
 } // namespace
 
 class TestDownloadsScreen : public QObject

@@ -9,7 +9,6 @@
 #include "media_test_support.h"
 #include "shell_fixture.h"
 
-#include "controllers/last_watched_controller.h"
 #include "episode_player_state.h"
 #include "media/media_engine.h"
 #include "media/media_player.h"
@@ -19,15 +18,12 @@
 #include "pip_overlay_state.h"
 #include "platform/dialog_service.h"
 #include "platform/keep_awake.h"
-#include "platform/key_value_store.h"
 #include "platform/navigator.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/snack_bar_queue.h"
 #include "routes.h"
 #include "test_folders.h"
-#include "utils/clock.h"
-#include "utils/constants.h"
 #include "utils/feedback.h"
 
 #include <QSignalSpy>
@@ -104,9 +100,7 @@ private Q_SLOTS:
         MediaEngine::setAudioOutput(QStringLiteral("null"));
         QVERIFY(backend.start());
         shell = std::make_unique<ShellWindow>();
-        shell->services().registry().put<LastWatchedController>(
-                [] { return std::make_unique<LastWatchedController>(KeyValueStore::instance(), Clock::system()); });
-        Constants::cachedCredentials = BasicCredentials { backend.mediaUsername(), backend.mediaPassword() };
+        shell->preparePlayers(backend);
         QVERIFY(shell->open(1000, 640));
         QVERIFY(shell->pushShell());
     }

@@ -14,13 +14,10 @@
 #include "movie_player_state.h"
 #include "offline_player_state.h"
 #include "platform/snack_bar_queue.h"
-#include "platform/key_value_store.h"
 #include "platform/navigator.h"
 #include "platform/registry.h"
 #include "routes.h"
 #include "test_folders.h"
-#include "utils/clock.h"
-#include "utils/constants.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -76,10 +73,7 @@ private Q_SLOTS:
         MediaEngine::setAudioOutput(QStringLiteral("null"));
         QVERIFY(backend.start());
         shell = std::make_unique<ShellWindow>();
-        shell->services().registry().put<LastWatchedController>(
-                [] { return std::make_unique<LastWatchedController>(KeyValueStore::instance(), Clock::system()); });
-        // The credentials as the function would give them (this window has no back-end client).
-        Constants::cachedCredentials = BasicCredentials { backend.mediaUsername(), backend.mediaPassword() };
+        shell->preparePlayers(backend);
         QVERIFY(shell->open(900, 600));
         QVERIFY(shell->pushShell());
     }
