@@ -1,6 +1,7 @@
 // The download starters: what they refuse tells the caller, a file still
 // downloading is told by its whole name, a whole series counts every
 // episode it could not start, and the storage permission is asked for.
+#include "dialog_answers.h"
 #include "installed.h"
 #include "controller_fixture.h"
 #include "test_folders.h"
@@ -59,20 +60,6 @@ private:
         return names;
     }
 
-    // Answers the dialog on top with the button of that label.
-    static bool press(const QString &label)
-    {
-        DialogRequest *top = DialogService::instance().top();
-        if (!top)
-            return false;
-        for (size_t i = 0; i < top->buttons().size(); ++i) {
-            if (top->buttons().at(i).label == label) {
-                top->press(int(i));
-                return true;
-            }
-        }
-        return false;
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -161,7 +148,7 @@ private Q_SLOTS:
             // The platform said no: the permission dialog asks first.
             QVERIFY(waitUntil([] { return DialogService::instance().top() != nullptr; }, 2000));
             QCOMPARE(DialogService::instance().top()->title(), QStringLiteral("Storage Permission Required"));
-            QVERIFY(press(QStringLiteral("Allow")));
+            QVERIFY(testsupport::pressDialogButton(QStringLiteral("Allow")));
         }
         backendtest::run(std::move(running));
         QCOMPARE(Permissions::instance().requestCount(Permissions::Permission::Storage), denied ? 1 : 0);
@@ -182,7 +169,7 @@ private Q_SLOTS:
         now = now.addSecs(2);
         QCoro::Task<bool> asking = AndroidPermissionHandler::ensureStoragePermissions();
         QVERIFY(waitUntil([] { return DialogService::instance().top() != nullptr; }, 2000));
-        QVERIFY(press(QStringLiteral("Cancel")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Cancel")));
         QVERIFY(!backendtest::run(std::move(asking)));
         QCOMPARE(Permissions::instance().requestCount(Permissions::Permission::Storage), 0);
         AndroidPermissionHandler::setClock({});
@@ -213,7 +200,7 @@ private Q_SLOTS:
                  QStringLiteral("This will download all 4 episodes from all seasons of 'Kato'. This may take a while "
                                 "and use significant storage. Continue?"));
         QVERIFY(!confirmed); // nothing is queued before the answer
-        QVERIFY(press(QStringLiteral("Yes, Download All")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Yes, Download All")));
         backendtest::run(std::move(running));
         QVERIFY(confirmed);
         QCOMPARE(taskNames(), QStringList({ "Kato_S01E01_One.mp4", "Kato_S01E02_Two.mp4", "Kato_S03E01_Three.mp4" }));
@@ -231,7 +218,7 @@ private Q_SLOTS:
         bool confirmed = false;
         QCoro::Task<> running = DownloadManager::handleDownload(false, series, [&] { confirmed = true; });
         QVERIFY(waitUntil([] { return DialogService::instance().top() != nullptr; }, 5000));
-        QVERIFY(press(QStringLiteral("Yes, Download All")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Yes, Download All")));
         backendtest::run(std::move(running));
         QVERIFY(!confirmed);
         QVERIFY(titledSnackBarSays(QStringLiteral("Download Failed"),
@@ -246,7 +233,7 @@ private Q_SLOTS:
         bool confirmed = false;
         QCoro::Task<> running = DownloadManager::handleDownload(false, series, [&] { confirmed = true; });
         QVERIFY(waitUntil([] { return DialogService::instance().top() != nullptr; }, 5000));
-        QVERIFY(press(QStringLiteral("Cancel")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Cancel")));
         backendtest::run(std::move(running));
         QVERIFY(!confirmed);
         QVERIFY(taskNames().isEmpty());

@@ -145,6 +145,13 @@ QString LocalBackend::demoPassword() const { return m_demoPassword; }
 QString LocalBackend::dataDir() const { return m_dataDir; }
 QString LocalBackend::mediaDir() const { return m_mediaDir; }
 
+QString LocalBackend::clipAddress(int number) const
+{
+    QUrl url = mediaUrl();
+    url.setPath(QStringLiteral("/clip%1.mp4").arg(number, 2, 10, QLatin1Char('0')));
+    return url.toString();
+}
+
 int LocalBackend::send(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body,
                        QByteArray *response) const
 {

@@ -38,6 +38,8 @@ public:
     QString anonKey() const;
     QString serviceKey() const;               // read from keys.json
     QUrl mediaUrl() const;                    // MEDIA_URL
+    // The address of demo clip `number` (clip01.mp4, ...) on the media server.
+    QString clipAddress(int number) const;
     QString mediaUsername() const;
     QString mediaPassword() const;
     QUrl manifestUrl() const;

@@ -5,6 +5,7 @@
 // a delete removes the file), a finished file opens in the offline player,
 // and the screen is worked by real key events, repeats included.
 #include "controller_fixture.h"
+#include "dialog_answers.h"
 #include "shell_fixture.h"
 #include "test_folders.h"
 
@@ -50,20 +51,6 @@ bool snackBarSays(const QString &message)
         for (const SnackBar &bar : all) {
             if (bar.message == message || bar.title == message)
                 return true;
-        }
-    }
-    return false;
-}
-
-bool pressDialogButton(const QString &label)
-{
-    DialogRequest *top = DialogService::instance().top();
-    if (!top)
-        return false;
-    for (size_t i = 0; i < top->buttons().size(); ++i) {
-        if (top->buttons().at(i).label == label) {
-            top->press(int(i));
-            return true;
         }
     }
     return false;
@@ -316,12 +303,12 @@ private Q_SLOTS:
 
         state.startDownloadAction(id);
         QCOMPARE(topDialogTitle(), QStringLiteral("Cancel download?"));
-        QVERIFY(pressDialogButton(QStringLiteral("No")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("No")));
         QTest::qWait(300);
         QCOMPARE(statusOf(id), DownloadJobStatus::running);
 
         state.startDownloadAction(id);
-        QVERIFY(pressDialogButton(QStringLiteral("Yes")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Yes")));
         QVERIFY(waitUntil([&] { return statusOf(id) == DownloadJobStatus::canceled; }, 10000));
         QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("Canceled Long.mp4")); }, 5000));
         QVERIFY(!QFile::exists(BackgroundDownloader::partialPath(*m_rig->downloader->record(id))));
@@ -556,7 +543,7 @@ private Q_SLOTS:
         state.showDeleteSelectedDialog();
         QCOMPARE(topDialogTitle(), QStringLiteral("Delete Selected Downloads"));
         QCOMPARE(DialogService::instance().top()->message(), question);
-        QVERIFY(pressDialogButton(QStringLiteral("Delete")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Delete")));
         QCOMPARE(state.highlightedButton(), QStringLiteral("delete-selected"));
         QVERIFY(waitUntil([&] { return snackBarSays(told); }, 5000));
         QVERIFY(waitUntil([] { return DialogService::instance().top() == nullptr; }, 2000));
@@ -586,7 +573,7 @@ private Q_SLOTS:
         for (const DialogButton &button : DialogService::instance().top()->buttons())
             labels.append(button.label);
         QCOMPARE(labels, (QStringList { "Clear Ongoing Downloads", "Cancel" }));
-        QVERIFY(pressDialogButton(QStringLiteral("Clear Ongoing Downloads")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Clear Ongoing Downloads")));
         QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("Cleared ongoing downloads")); }, 10000));
         QCOMPARE(state.all()->count(), 0);
         QCOMPARE(m_rig->downloader->runningTransfers(), 0);
@@ -602,7 +589,7 @@ private Q_SLOTS:
         state.showSaveAllToGalleryDialog();
         QCOMPARE(topDialogTitle(), QStringLiteral("Save All to Gallery"));
         QCOMPARE(DialogService::instance().top()->lead(), QStringLiteral("No completed downloads to save"));
-        QVERIFY(pressDialogButton(QStringLiteral("Save All")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Save All")));
         QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("There are no completed downloads to save to gallery")); }, 5000));
         QVERIFY(waitUntil([] { return DialogService::instance().top() == nullptr; }, 2000));
     }
@@ -625,7 +612,7 @@ private Q_SLOTS:
         startDetached(state.saveSelected(), QStringLiteral("test: save selected"));
         QVERIFY(waitUntil([] { return topDialogTitle() == QStringLiteral("Save to Gallery"); }, 2000));
         QCOMPARE(DialogService::instance().top()->message(), QStringLiteral("Save 3 completed downloads to gallery?"));
-        QVERIFY(pressDialogButton(QStringLiteral("Save")));
+        QVERIFY(testsupport::pressDialogButton(QStringLiteral("Save")));
         QVERIFY(waitUntil([] { return snackBarSays(QStringLiteral("Saved 2 items to gallery (1 failed)")); }, 10000));
         QVERIFY(snackBarSays(QStringLiteral("File Not Found")));
         QVERIFY(!state.isSaving());

@@ -99,9 +99,7 @@ bool PlayerRig::waitForSnackBar(const QString &prefix, int timeoutMs)
 
 QString PlayerRig::clipAddress(int clip)
 {
-    QUrl url = m_backend.server().mediaUrl();
-    url.setPath(QStringLiteral("/clip%1.mp4").arg(clip, 2, 10, QLatin1Char('0')));
-    return url.toString();
+    return m_backend.server().clipAddress(clip);
 }
 
 } // namespace playertest

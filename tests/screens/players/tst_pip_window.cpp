@@ -48,13 +48,6 @@ class TestPipWindow : public QObject
     testsupport::LocalBackend backend;
     std::unique_ptr<ShellWindow> shell;
 
-    QString clip(int number) const
-    {
-        QUrl url = backend.mediaUrl();
-        url.setPath(QStringLiteral("/clip%1.mp4").arg(number, 2, 10, QLatin1Char('0')));
-        return url.toString();
-    }
-
     template<typename State>
     State *openPlayer(const QString &route, const QVariantMap &arguments, const QString &page)
     {
@@ -70,7 +63,7 @@ class TestPipWindow : public QObject
 
     MoviePlayerState *openFilm()
     {
-        const QVariantMap film { { "id", 9300 }, { "title", "Floating Film" }, { "video_link", clip(7) } };
+        const QVariantMap film { { "id", 9300 }, { "title", "Floating Film" }, { "video_link", backend.clipAddress(7) } };
         return openPlayer<MoviePlayerState>(Routes::MoviePlayer, film, QStringLiteral("MoviePlayer.qml"));
     }
 
@@ -238,7 +231,7 @@ private Q_SLOTS:
         PreferenceStore &store = PreferenceStore::instance();
         store.setDouble("pip_width", 320);
         const QVariantList episodes {
-            QVariantMap { { "id", 8101 }, { "title", "Pilot" }, { "episode_number", 1 }, { "video_link", clip(4) } },
+            QVariantMap { { "id", 8101 }, { "title", "Pilot" }, { "episode_number", 1 }, { "video_link", backend.clipAddress(4) } },
         };
         EpisodePlayerState *state = openPlayer<EpisodePlayerState>(
                 Routes::EpisodePlayer,

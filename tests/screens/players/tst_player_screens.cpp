@@ -29,13 +29,6 @@ class TestPlayerScreens : public QObject
     testsupport::LocalBackend backend;
     std::unique_ptr<ShellWindow> shell;
 
-    QString clip(int number) const
-    {
-        QUrl url = backend.mediaUrl();
-        url.setPath(QStringLiteral("/clip%1.mp4").arg(number, 2, 10, QLatin1Char('0')));
-        return url.toString();
-    }
-
     template<typename State>
     State *openedPage(const QString &page)
     {
@@ -82,7 +75,7 @@ private Q_SLOTS:
 
     void filmPlayerByItsRoute()
     {
-        const QVariantMap film { { "id", 9100 }, { "title", "Route Film" }, { "video_link", clip(1) } };
+        const QVariantMap film { { "id", 9100 }, { "title", "Route Film" }, { "video_link", backend.clipAddress(1) } };
         QVERIFY(Navigator::instance().pushNamed(Routes::MoviePlayer, film));
         MoviePlayerState *state = openedPage<MoviePlayerState>(QStringLiteral("MoviePlayer.qml"));
         QVERIFY(state);
@@ -104,8 +97,8 @@ private Q_SLOTS:
     void episodePlayerByItsRoute()
     {
         const QVariantList episodes {
-            QVariantMap { { "id", 8001 }, { "title", "Pilot" }, { "episode_number", 1 }, { "video_link", clip(2) } },
-            QVariantMap { { "id", 8002 }, { "title", "Second" }, { "episode_number", 2 }, { "video_link", clip(3) } },
+            QVariantMap { { "id", 8001 }, { "title", "Pilot" }, { "episode_number", 1 }, { "video_link", backend.clipAddress(2) } },
+            QVariantMap { { "id", 8002 }, { "title", "Second" }, { "episode_number", 2 }, { "video_link", backend.clipAddress(3) } },
         };
         const QVariantMap arguments { { "series", QVariantMap { { "id", 8000 } } }, { "episodes", episodes },
                                       { "seriesTitle", "Route Series" }, { "initialIndex", 1 } };
