@@ -45,9 +45,8 @@ Rectangle {
             // Pulling down past the top asks for the rows again.
             onDragEnded: if (contentY < originY - topMargin - 80) logic.refresh()
 
-            delegate: Loader {
-                required property int index
-                width: ListView.view.width
+            delegate: ListRowSlot {
+                placeholderHeight: index < 2 ? 0 : BrowseLayout.rowSlide(width).height + 56
                 sourceComponent: index === 0 ? bannerItem : index === 1 ? personalItem : rowItem
             }
         }

@@ -112,6 +112,11 @@ RoutePage {
                                 required property int tab
                                 required property string screen
                                 objectName: "tab" + tab
+                                // The chosen tab is made at once, the others
+                                // over the frames after it, so that building
+                                // them never stops the UI thread for long;
+                                // choosing one not made yet finishes it now.
+                                asynchronous: tab !== shell.selectedIndex
                                 sourceComponent: tabScreens[screen]
                             }
                         }

@@ -51,9 +51,10 @@ Rectangle {
             onContentYChanged: logic.scrolled(contentY - originY, Math.max(0, contentHeight - height))
             onDragEnded: if (contentY < originY - 80) logic.refresh()
 
-            delegate: Loader {
-                required property int index
-                width: ListView.view.width
+            delegate: ListRowSlot {
+                placeholderHeight: index === 0
+                                   ? BrowseLayout.contentSlideshowHeight(screen.Window.width, screen.Window.height) + 68
+                                   : BrowseLayout.rowSlide(width).height + 56
                 sourceComponent: index === 0 ? headerItem : genreItem
             }
         }

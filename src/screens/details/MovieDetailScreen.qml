@@ -21,7 +21,7 @@ RoutePage {
     IconOnlyLoadingScreen {
         objectName: "loading_screen"
         anchors.fill: parent
-        visible: !screenState.loaded
+        visible: !screenState.loaded || hero.status !== Loader.Ready
     }
 
     TVNavigationArea {
@@ -57,15 +57,21 @@ RoutePage {
                 id: column
                 width: scroller.width
 
+                // The hero and the sections are made over the frames after
+                // the page is pushed or the title arrives, so that opening a
+                // title never stops the UI thread for long; the loading view
+                // stays until the hero is there.
                 Loader {
+                    id: hero
                     width: parent.width
                     active: screenState.loaded
+                    asynchronous: true
                     sourceComponent: page.desktop ? desktopHero : mobileHero
                 }
 
                 Item {
                     width: parent.width
-                    height: below.implicitHeight + 32
+                    height: below.height + 32
                     Rectangle {
                         anchors.fill: parent
                         gradient: Gradient {
@@ -73,25 +79,14 @@ RoutePage {
                             GradientStop { position: 0.15; color: "black" }
                         }
                     }
-                    Column {
+                    Loader {
                         id: below
                         anchors.left: parent.left
                         anchors.right: parent.right
                         anchors.top: parent.top
                         anchors.margins: page.desktop ? 32 : 16
-                        spacing: 24
-
-                        MediaActionButtons {
-                            width: parent.width
-                            visible: !page.desktop && !screenState.isInMaintenance
-                            detail: screenState
-                        }
-                        ContentSections {
-                            width: parent.width
-                            detail: screenState
-                            desktop: page.desktop
-                            onSeasonChosen: scroller.scrollToTop()
-                        }
+                        asynchronous: true
+                        sourceComponent: belowHero
                     }
                 }
             }
@@ -106,6 +101,23 @@ RoutePage {
         }
     }
 
+    Component {
+        id: belowHero
+        Column {
+            spacing: 24
+            MediaActionButtons {
+                width: parent.width
+                visible: !page.desktop && !screenState.isInMaintenance
+                detail: screenState
+            }
+            ContentSections {
+                width: parent.width
+                detail: screenState
+                desktop: page.desktop
+                onSeasonChosen: scroller.scrollToTop()
+            }
+        }
+    }
     Component {
         id: mobileHero
         MobileHeroSection { detail: screenState; pictureHeight: page.height * 2 / 3 }

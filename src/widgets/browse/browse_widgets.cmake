@@ -20,6 +20,7 @@ qt_target_qml_sources(rudaviz_core QML_FILES
   widgets/browse/MovieRowSlide.qml
   widgets/browse/RowTitleWidget.qml
   widgets/browse/HomeCategorySection.qml
+  widgets/browse/ListRowSlot.qml
   widgets/browse/HomeLoadingScreen.qml
   widgets/browse/IconOnlyLoadingScreen.qml
   widgets/browse/LoadingScreen.qml
