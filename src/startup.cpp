@@ -11,6 +11,7 @@
 #include "platform/app_links.h"
 #include "platform/env_file.h"
 #include "platform/network_access.h"
+#include "platform/view_incubation.h"
 #include "platform/registry.h"
 #include "platform/web_engine.h"
 #include "providers/edge_provider.h"
@@ -133,6 +134,7 @@ int runMainApp(int argc, char *argv[])
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
     installNetworkAccess(engine);
+    ViewIncubation::install(engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
     if (engine.rootObjects().isEmpty())

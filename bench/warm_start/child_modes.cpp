@@ -9,6 +9,7 @@
 #include "platform/env_file.h"
 #include "platform/navigator.h"
 #include "platform/network_access.h"
+#include "platform/view_incubation.h"
 #include "platform/registry.h"
 #include "platform/route_entry.h"
 #include "startup.h"
@@ -190,6 +191,7 @@ int runScroll(int argc, char *argv[])
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
     installNetworkAccess(engine);
+    ViewIncubation::install(engine);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
     QQuickWindow *window = firstQuickWindow();

@@ -8,6 +8,8 @@ target_sources(rudaviz_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/system_chrome.cpp
   ${CMAKE_CURRENT_LIST_DIR}/network_access.h
   ${CMAKE_CURRENT_LIST_DIR}/network_access.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/view_incubation.h
+  ${CMAKE_CURRENT_LIST_DIR}/view_incubation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_fit.h
   ${CMAKE_CURRENT_LIST_DIR}/window_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/feedback_host.h

@@ -138,13 +138,18 @@ private slots:
         userToken = signUp(QStringLiteral("ann@example.com"));
         fakeDeskToken = signUp(fakeDeskEmail, &fakeDeskId);
         QVERIFY(!userToken.isEmpty() && !fakeDeskToken.isEmpty());
-        // A large table makes a slow query out of an ordinary one.
-        QJsonArray rows;
-        for (int i = 0; i < kSlowRows; ++i)
-            rows.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("genre-%1").arg(i)}});
-        int status = 0;
-        backend.serviceRequest("POST", QStringLiteral("/rest/v1/genres?select=id"), QJsonDocument(rows), &status);
-        QCOMPARE(status, 201);
+        // A large table makes a slow query out of an ordinary one. It is
+        // written in parts, each well within the statement limit even in a
+        // sanitized build.
+        constexpr int kRowsPerInsert = 5000;
+        for (int first = 0; first < kSlowRows; first += kRowsPerInsert) {
+            QJsonArray rows;
+            for (int i = first; i < first + kRowsPerInsert; ++i)
+                rows.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("genre-%1").arg(i)}});
+            int status = 0;
+            backend.serviceRequest("POST", QStringLiteral("/rest/v1/genres?select=id"), QJsonDocument(rows), &status);
+            QCOMPARE(status, 201);
+        }
         QStringList names;
         for (int i = 0; i < kSlowListSize; ++i)
             names << QStringLiteral("other-%1").arg(i);

@@ -27,6 +27,7 @@
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
 #include "platform/network_access.h"
+#include "platform/view_incubation.h"
 #include "platform/registry.h"
 #include "platform/snack_bar_queue.h"
 #include "screens/players/offline_player_state.h"
@@ -60,7 +61,7 @@ namespace {
 // their own (the credentials' 10 s, the manifest's 10 s) stay as they are.
 constexpr std::chrono::milliseconds kRequestLimit { 1500 };
 // The longest the UI thread may go without running its event loop.
-constexpr qint64 kLongestBlockMs = 100;
+constexpr qint64 kLongestBlockMs = 100 * testsupport::kSlowdown;
 
 QQuickItem *visibleItem(QQuickItem *item, const QString &objectName)
 {
@@ -123,10 +124,25 @@ class TestOutages : public QObject
         return entry ? entry->page().fileName() : QString();
     }
 
+    // The page of the current route: a page being left can still be in the
+    // window, and may hold an object of the same kind.
+    static QQuickItem *pageOfRoute(QQuickItem *item, const QObject *route)
+    {
+        if (item->property("route").value<QObject *>() == route)
+            return item;
+        const auto children = item->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *page = pageOfRoute(child, route))
+                return page;
+        return nullptr;
+    }
+
     template<typename T>
     T *pageObject() const
     {
-        return window() ? objectIn<T>(window()->contentItem()) : nullptr;
+        RouteEntry *route = Navigator::instance().current();
+        QQuickItem *page = window() && route ? pageOfRoute(window()->contentItem(), route) : nullptr;
+        return page ? objectIn<T>(page) : nullptr;
     }
 
     QQuickItem *tabItem(int tab) const
@@ -154,6 +170,7 @@ class TestOutages : public QObject
         services->updates().initialize();
         engine = std::make_unique<QQmlApplicationEngine>();
         installNetworkAccess(*engine);
+        ViewIncubation::install(*engine);
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
         QVERIFY(window());

@@ -27,6 +27,14 @@ namespace testsupport {
 // throttled streams, password hashing) pass a limit of their own.
 inline constexpr int kAnswerLimitMs = 5000;
 
+// Sanitized builds run several times slower: the waits here stretch every
+// limit by this much there, so that such a run tells faults from slowness.
+#ifdef RUDAVIZ_TESTS_SANITIZED
+inline constexpr int kSlowdown = 4;
+#else
+inline constexpr int kSlowdown = 1;
+#endif
+
 struct Unit
 {
 };
@@ -77,7 +85,7 @@ template <typename T> TaskOutcome<T> settleTask(QCoro::Task<T> task, int limitMs
 {
     auto outcome = std::make_shared<TaskOutcome<T>>();
     collectTask(std::move(task), outcome);
-    QDeadlineTimer deadline(limitMs);
+    QDeadlineTimer deadline(qint64(limitMs) * kSlowdown);
     while (!outcome->done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     TaskOutcome<T> result;
@@ -98,7 +106,7 @@ TaskResult<T> awaitTask(QCoro::Task<T> task, int limitMs = kAnswerLimitMs,
 {
     TaskOutcome<T> outcome = settleTask(std::move(task), limitMs);
     if (!outcome.done) {
-        const QString message = QStringLiteral("the awaited task did not end within %1 ms").arg(limitMs);
+        const QString message = QStringLiteral("the awaited task did not end within %1 ms").arg(limitMs * kSlowdown);
         failTestAt(message, where);
         throw TaskTimeout(message.toStdString());
     }

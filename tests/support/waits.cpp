@@ -22,7 +22,7 @@ QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs)
         }
         return nullptr;
     };
-    QDeadlineTimer deadline(limitMs);
+    QDeadlineTimer deadline(qint64(limitMs) * kSlowdown);
     while (!fired() && !deadline.hasExpired())
         QTest::qWait(kStepMs);
     return fired();
@@ -32,6 +32,7 @@ QSignalSpy *firstToFire(std::initializer_list<QSignalSpy *> spies, int limitMs)
 // than the clock, so a loaded machine gets the same grace as there.
 bool waitUntil(const std::function<bool()> &condition, int limitMs)
 {
+    limitMs *= kSlowdown;
     if (!condition())
         QTest::qWait(0);
     const int step = limitMs < 350 ? limitMs / 7 + 1 : 50;
