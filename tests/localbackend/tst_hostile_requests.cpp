@@ -3,6 +3,7 @@
 // request, a media range and a realtime heartbeat within a second.
 #include "http_helper.h"
 #include "local_backend.h"
+#include "task_wait.h"
 #include "test_folders.h"
 
 #include <QDir>
@@ -30,7 +31,9 @@ QString embedChain(int levels)
     return select;
 }
 
-constexpr int kSlowRows = 40000;
+// A sanitized build runs the same query several times slower: fewer rows
+// make it as slow.
+constexpr int kSlowRows = 40000 / testsupport::kSlowdown;
 constexpr int kSlowListSize = 6000;
 
 } // namespace
@@ -141,7 +144,7 @@ private slots:
         // A large table makes a slow query out of an ordinary one. It is
         // written in parts, each well within the statement limit even in a
         // sanitized build.
-        constexpr int kRowsPerInsert = 5000;
+        constexpr int kRowsPerInsert = 1000;
         for (int first = 0; first < kSlowRows; first += kRowsPerInsert) {
             QJsonArray rows;
             for (int i = first; i < first + kRowsPerInsert; ++i)

@@ -132,7 +132,7 @@ private Q_SLOTS:
         wrapper()->onTabTapped(1);
         TRY_VERIFY_WITHIN(shell->find(QStringLiteral("genreRow")), 15000);
         auto *movies = Registry::global().find<MoviesController>();
-        QTRY_VERIFY(!movies->genres().isEmpty());
+        TRY_VERIFY_WITHIN(!movies->genres().isEmpty(), 5000);
         QCOMPARE(shell->find(QStringLiteral("genresLabel"))->property("text").toString(),
                  QStringLiteral("%1 Genres").arg(movies->genres().size()));
         QVERIFY(shell->find(QStringLiteral("movie_banner_slideshow")));
