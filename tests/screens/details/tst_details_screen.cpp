@@ -282,7 +282,13 @@ private Q_SLOTS:
         QTest::qWait(300);
         backTo("MovieDetailScreen.qml");
 
-        const int restBefore = backend.requestCount(QStringLiteral("/rest/v1/"));
+        // The player just left may still be writing its last progress: the
+        // count is taken once no request has come for half a second.
+        int restBefore = -1;
+        for (int polls = 0; polls < 20 && restBefore != backend.requestCount(QStringLiteral("/rest/v1/")); ++polls) {
+            restBefore = backend.requestCount(QStringLiteral("/rest/v1/"));
+            QTest::qWait(500);
+        }
         shell->window()->resize(900, 800);
         QTRY_VERIFY(shell->find("desktopTitle"));
         QVERIFY(shell->find("episodeRow")); // the season chosen while narrow
