@@ -192,7 +192,7 @@ class TestOutages : public QObject
     WrapperState *shellWithin(int ms)
     {
         WrapperState *shell = nullptr;
-        QTest::qWaitFor([&] {
+        testsupport::waitUntil([&] {
             shell = currentPage() == QLatin1String("Wrapper.qml") ? pageObject<WrapperState>() : nullptr;
             return shell && shell->maintenanceChecked();
         }, ms);
@@ -214,7 +214,7 @@ class TestOutages : public QObject
         QVERIFY(shellWithin(15000));
         KeyValueStore &store = services->keyValueStore();
         const QStringList keys { "home_data_rows", "movies_data", "series_data", "vjs_data" };
-        QVERIFY2(QTest::qWaitFor([&] {
+        QVERIFY2(testsupport::waitUntil([&] {
             return std::all_of(keys.begin(), keys.end(), [&](const QString &key) { return store.contains(key); });
         }, 20000), "the catalogue was not stored");
         const QVariantList rows = Registry::global().find<HomeController>()->rows();
