@@ -72,7 +72,8 @@ private slots:
                                "fail_fast_probe.cpp"};
         QTest::newRow("the awaited task never ends")
                 << QByteArray("hang") << false
-                << QStringList{"FAIL!  : FailFastProbe::probe() the awaited task did not end within 300 ms",
+                << QStringList{QStringLiteral("FAIL!  : FailFastProbe::probe() the awaited task did not end within %1 ms")
+                                       .arg(300 * testsupport::kSlowdown),
                                "fail_fast_probe.cpp"};
         QTest::newRow("the test throws")
                 << QByteArray("escape") << false
