@@ -214,9 +214,14 @@ class TestOutages : public QObject
         QVERIFY(shellWithin(15000));
         KeyValueStore &store = services->keyValueStore();
         const QStringList keys { "home_data_rows", "movies_data", "series_data", "vjs_data" };
-        QVERIFY2(testsupport::waitUntil([&] {
-            return std::all_of(keys.begin(), keys.end(), [&](const QString &key) { return store.contains(key); });
-        }, 20000), "the catalogue was not stored");
+        const auto missing = [&] {
+            QStringList absent;
+            std::copy_if(keys.begin(), keys.end(), std::back_inserter(absent),
+                         [&](const QString &key) { return !store.contains(key); });
+            return absent;
+        };
+        testsupport::waitUntil([&] { return missing().isEmpty(); }, 20000);
+        QVERIFY2(missing().isEmpty(), qPrintable(QStringLiteral("not stored: ") + missing().join(u',')));
         const QVariantList rows = Registry::global().find<HomeController>()->rows();
         QVERIFY(!rows.isEmpty());
         for (const QVariant &row : rows)
