@@ -132,7 +132,8 @@ private Q_SLOTS:
         wrapper()->onTabTapped(1);
         TRY_VERIFY_WITHIN(shell->find(QStringLiteral("genreRow")), 15000);
         auto *movies = Registry::global().find<MoviesController>();
-        TRY_VERIFY_WITHIN(!movies->genres().isEmpty(), 5000);
+        TRY_VERIFY_WITHIN(!movies->genres().isEmpty() || !movies->error().isEmpty(), 5000);
+        QVERIFY2(!movies->genres().isEmpty(), qPrintable(movies->error()));
         QCOMPARE(shell->find(QStringLiteral("genresLabel"))->property("text").toString(),
                  QStringLiteral("%1 Genres").arg(movies->genres().size()));
         QVERIFY(shell->find(QStringLiteral("movie_banner_slideshow")));
