@@ -6,6 +6,7 @@
 //
 //   bench_download [MiB]
 #include "local_backend.h"
+#include "process_memory.h"
 #include "test_folders.h"
 
 #include "platform/background_downloader.h"
@@ -44,19 +45,6 @@ double cpuSeconds(int who)
     getrusage(who, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// VmRSS or VmHWM of this process, in KiB.
-qint64 memoryKiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field) + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
 }
 
 void resetPeakMemory()
@@ -120,7 +108,7 @@ int main(int argc, char *argv[])
 
     QList<double> oursSeconds, oursCpu, curlSeconds, curlCpu;
     qint64 peakKiB = 0;
-    const qint64 baseKiB = memoryKiB("VmRSS:");
+    const qint64 baseKiB = testsupport::processStatusKiB("VmRSS");
     QNetworkAccessManager network;
     BackgroundDownloader::Options downloaderOptions;
     downloaderOptions.databasePath = work.filePath(QStringLiteral("tasks.sqlite"));
@@ -170,7 +158,7 @@ int main(int argc, char *argv[])
         }
         const double oursElapsed = double(clock.nsecsElapsed()) / 1e9;
         const double oursUsed = cpuSeconds(RUSAGE_SELF) - selfBefore;
-        peakKiB = std::max(peakKiB, memoryKiB("VmHWM:"));
+        peakKiB = std::max(peakKiB, testsupport::processStatusKiB("VmHWM"));
         if (QFileInfo(target + QStringLiteral("/ours.mp4")).size() != bytes) {
             std::fprintf(stderr, "downloader run %d is incomplete\n", run);
             return 1;

@@ -15,7 +15,7 @@
 //
 // In folders of its own, as the suites run (from the build folder):
 //   QT_QPA_PLATFORM=offscreen ../tests/support/run_isolated.sh /tmp/soak bin/bench_soak [cycles]
-#include "resident_memory.h"
+#include "process_memory.h"
 
 #include "local_backend.h"
 #include "test_folders.h"
@@ -141,7 +141,7 @@ struct Run
     void sample(QQmlEngine *engine)
     {
         releaseFreedMemory(engine);
-        resident.kib.append(residentKiB());
+        resident.kib.append(testsupport::residentKiB());
         const struct mallinfo2 info = mallinfo2();
         heap.kib.append(qint64((info.uordblks + info.hblkhd) / 1024));
     }

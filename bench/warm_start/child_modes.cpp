@@ -1,5 +1,6 @@
 #include "child_modes.h"
 
+#include "process_memory.h"
 #include "process_probe.h"
 
 #include "app.h"
@@ -98,7 +99,7 @@ bool homeRowPostersShown(QQuickWindow *window)
 void reportMemoryAndQuit(const char *key)
 {
     QTimer::singleShot(kSettleMs, qApp, [key] {
-        probe::report(key, probe::residentKiB());
+        probe::report(key, testsupport::residentKiB());
         QCoreApplication::exit(0);
     });
 }
@@ -229,7 +230,7 @@ int runScroll(int argc, char *argv[])
         return 1;
     }
     settle(kSettleMs);
-    probe::report("rss_before", probe::residentKiB());
+    probe::report("rss_before", testsupport::residentKiB());
 
     const qint64 started = probe::monotonicNs();
     const auto atEnd = [&view] {
@@ -261,7 +262,7 @@ int runScroll(int argc, char *argv[])
     probe::report("scroll_ms", (probe::monotonicNs() - started) / 1000000);
     probe::report("titles", list->titles().count());
     settle(kSettleMs);
-    probe::report("rss_after", probe::residentKiB());
+    probe::report("rss_after", testsupport::residentKiB());
     // The figures are out; the bench does not wait for the teardown.
     std::_Exit(0);
 }

@@ -7,12 +7,10 @@
 class QQuickWindow;
 
 // What a child run reports to the bench: the monotonic clock (one for every
-// process of the machine) and its resident memory.
+// process of the machine); its memory comes from testsupport::residentKiB.
 namespace probe {
 
 qint64 monotonicNs();
-// Resident memory of this process in KiB, or -1.
-qint64 residentKiB();
 
 // Calls `done(ns)` on the GUI thread, once, with the monotonic time at which
 // the first frame was swapped whose synchronisation came after `ready()`

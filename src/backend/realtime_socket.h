@@ -7,10 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-
-#include <chrono>
 #include <QUrl>
 #include <QWebSocket>
+
+#include <chrono>
 
 namespace backend {
 

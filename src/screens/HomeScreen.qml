@@ -46,7 +46,7 @@ Rectangle {
             onDragEnded: if (contentY < originY - topMargin - 80) logic.refresh()
 
             delegate: ListRowSlot {
-                placeholderHeight: index < 2 ? 0 : BrowseLayout.rowSlide(width).height + 56
+                placeholderHeight: index < 2 ? 0 : rowOfCardsHeight
                 sourceComponent: index === 0 ? bannerItem : index === 1 ? personalItem : rowItem
             }
         }

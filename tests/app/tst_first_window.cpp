@@ -1,4 +1,5 @@
 #include "app.h"
+#include "quick_items.h"
 #include "waits.h"
 #include "app_services.h"
 #include "earlier_session.h"
@@ -21,21 +22,7 @@
 
 Q_IMPORT_QML_PLUGIN(RudavizEzAriziPlugin)
 
-namespace {
-
-// The first object of type T in the item tree under `item`.
-template<typename T>
-T *objectIn(QQuickItem *item)
-{
-    if (T *direct = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-        return direct;
-    for (QQuickItem *child : item->childItems())
-        if (T *found = objectIn<T>(child))
-            return found;
-    return nullptr;
-}
-
-} // namespace
+using testsupport::objectIn;
 
 // The first window on a display narrower than the window the application
 // asks for: it opens no wider than the screen, and the shell lays out for

@@ -65,28 +65,10 @@ constexpr qint64 kLongestBlockMs = 100 * testsupport::kSlowdown;
 
 QQuickItem *visibleItem(QQuickItem *item, const QString &objectName)
 {
-    if (!item || !item->isVisible())
-        return nullptr;
-    if (item->objectName() == objectName)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        if (QQuickItem *found = visibleItem(child, objectName))
-            return found;
-    return nullptr;
+    return testsupport::firstItem(item, [&](QQuickItem *at) { return at->objectName() == objectName; }, true);
 }
 
-template<typename T>
-T *objectIn(QQuickItem *item)
-{
-    if (T *direct = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-        return direct;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        if (T *found = objectIn<T>(child))
-            return found;
-    return nullptr;
-}
+using testsupport::objectIn;
 
 } // namespace
 
@@ -128,13 +110,9 @@ class TestOutages : public QObject
     // window, and may hold an object of the same kind.
     static QQuickItem *pageOfRoute(QQuickItem *item, const QObject *route)
     {
-        if (item->property("route").value<QObject *>() == route)
-            return item;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children)
-            if (QQuickItem *page = pageOfRoute(child, route))
-                return page;
-        return nullptr;
+        return testsupport::firstItem(item, [route](QQuickItem *at) {
+            return at->property("route").value<QObject *>() == route;
+        });
     }
 
     template<typename T>

@@ -47,14 +47,7 @@ ApplicationWindow {
 
 QQuickItem *findIn(QQuickItem *item, const QString &name)
 {
-    if (item->objectName() == name)
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    }
-    return nullptr;
+    return testsupport::firstItem(item, [&name](QQuickItem *at) { return at->objectName() == name; });
 }
 
 QObject *findObjectIn(QQuickItem *item, const QString &name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_services.h"
+#include "quick_items.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,7 +48,7 @@ public:
     template<typename T>
     T *object() const
     {
-        return m_window ? objectIn<T>(m_window->contentItem()) : nullptr;
+        return m_window ? testsupport::objectIn<T>(m_window->contentItem()) : nullptr;
     }
     QQuickItem *activeFocusItem() const { return m_window ? m_window->activeFocusItem() : nullptr; }
     // The current page's file name, e.g. "Wrapper.qml".
@@ -72,19 +73,6 @@ public:
     void preparePlayers(const testsupport::LocalBackend &backend);
 
 private:
-    template<typename T>
-    static T *objectIn(QQuickItem *item)
-    {
-        if (T *direct = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-            return direct;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (T *found = objectIn<T>(child))
-                return found;
-        }
-        return nullptr;
-    }
-
     AppServices m_services;
     std::unique_ptr<QQmlEngine> m_engine;
     QQuickWindow *m_window = nullptr;

@@ -3,6 +3,7 @@
 // key events.
 
 #include "app.h"
+#include "quick_items.h"
 #include "waits.h"
 #include "task_wait.h"
 #include "app_services.h"
@@ -84,22 +85,8 @@ private:
         return nullptr;
     }
 
-    // The first object of type T among the window's items and their
-    // non-visual children (a screen's state).
     template<typename T>
-    static T *objectIn(QQuickItem *item)
-    {
-        if (T *direct = item->findChild<T *>(QString(), Qt::FindDirectChildrenOnly))
-            return direct;
-        const auto children = item->childItems();
-        for (QQuickItem *child : children) {
-            if (T *found = objectIn<T>(child))
-                return found;
-        }
-        return nullptr;
-    }
-    template<typename T>
-    T *object() const { return objectIn<T>(window()->contentItem()); }
+    T *object() const { return testsupport::objectIn<T>(window()->contentItem()); }
 
     // The first shown item with the name, popups included.
     QQuickItem *item(const QString &name) const { return findIn(window()->contentItem(), name); }

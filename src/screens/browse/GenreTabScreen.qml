@@ -54,7 +54,7 @@ Rectangle {
             delegate: ListRowSlot {
                 placeholderHeight: index === 0
                                    ? BrowseLayout.contentSlideshowHeight(screen.Window.width, screen.Window.height) + 68
-                                   : BrowseLayout.rowSlide(width).height + 56
+                                   : rowOfCardsHeight
                 sourceComponent: index === 0 ? headerItem : genreItem
             }
         }

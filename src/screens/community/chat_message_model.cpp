@@ -14,12 +14,12 @@ QString text(const QVariantMap &row, const char *key)
     return row.value(QLatin1String(key)).toString();
 }
 
-QString idOf(const QVariant &row)
+} // namespace
+
+QString ChatMessageModel::idOf(const QVariant &row)
 {
     return row.toMap().value(QStringLiteral("id")).toString();
 }
-
-} // namespace
 
 void ChatMessageModel::replace(const QVariantList &rows)
 {
@@ -49,9 +49,10 @@ bool ChatMessageModel::replaceRow(const QString &id, const QVariantMap &row)
     return false;
 }
 
-bool ChatMessageModel::contains(const QString &id) const
+QVariant ChatMessageModel::rowWithId(const QString &id) const
 {
-    return std::any_of(m_rows.cbegin(), m_rows.cend(), [&id](const QVariant &row) { return idOf(row) == id; });
+    const auto found = std::find_if(m_rows.cbegin(), m_rows.cend(), [&id](const QVariant &row) { return idOf(row) == id; });
+    return found != m_rows.cend() ? *found : QVariant();
 }
 
 void ChatMessageModel::removeId(const QString &id)

@@ -40,7 +40,11 @@ public:
     // Removes every row with this id.
     void removeId(const QString &id);
     QVariantList rows() const { return m_rows; }
-    bool contains(const QString &id) const;
+    // The first row with this id; invalid when none has it.
+    QVariant rowWithId(const QString &id) const;
+    bool contains(const QString &id) const { return rowWithId(id).isValid(); }
+    // A row's id ("temp_..." while it is being sent).
+    static QString idOf(const QVariant &row);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -110,19 +110,14 @@ void ChatScreenState::setMessages(const QVariantList &rows)
 {
     QSet<QString> arrived;
     for (const QVariant &row : rows)
-        arrived.insert(row.toMap().value(QStringLiteral("id")).toString());
+        arrived.insert(ChatMessageModel::idOf(row));
     QVariantList shown = rows;
-    const QVariantList current = m_messages.rows();
+    // An own message the list does not hold yet stays, at its end.
     m_unconfirmed.removeIf([&](const QString &id) {
-        if (arrived.contains(id))
-            return true;
-        for (const QVariant &row : current) {
-            if (row.toMap().value(QStringLiteral("id")).toString() == id) {
-                shown.append(row);
-                return false;
-            }
-        }
-        return true;
+        const QVariant kept = arrived.contains(id) ? QVariant() : m_messages.rowWithId(id);
+        if (kept.isValid())
+            shown.append(kept);
+        return !kept.isValid();
     });
     m_messages.replace(shown);
     QMetaObject::invokeMethod(this, &ChatScreenState::scrollToBottomRequested, Qt::QueuedConnection);

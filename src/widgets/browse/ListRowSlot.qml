@@ -1,4 +1,5 @@
 import QtQuick
+import RudavizEzArizi
 
 // One entry of a vertical list of rows. Its row is made over the frames after
 // the entry comes into view, not in the frame that shows it, so that showing
@@ -11,6 +12,9 @@ Item {
     required property int index
     property alias sourceComponent: row.sourceComponent
     property real placeholderHeight: 0
+    // About the height of a titled row of cards: its title line, its cards
+    // and the gap below.
+    readonly property real rowOfCardsHeight: BrowseLayout.rowSlide(width).height + 56
 
     width: ListView.view ? ListView.view.width : 0
     height: row.item ? row.item.height : placeholderHeight

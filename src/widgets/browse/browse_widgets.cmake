@@ -18,6 +18,7 @@ qt_target_qml_sources(rudaviz_core QML_FILES
   widgets/browse/CardIconButton.qml
   widgets/browse/ConfirmPopup.qml
   widgets/browse/MovieRowSlide.qml
+  widgets/browse/RowCardFace.qml
   widgets/browse/RowTitleWidget.qml
   widgets/browse/HomeCategorySection.qml
   widgets/browse/ListRowSlot.qml
