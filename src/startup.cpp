@@ -48,6 +48,14 @@ void fail(const QString &message)
 
 } // namespace
 
+void loadApplicationWindow(QQmlApplicationEngine &engine)
+{
+    installNetworkAccess(engine);
+    ViewIncubation::install(engine);
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
+}
+
 backend::SupabaseClient &configureServices(const EnvFile &env, AppServices &services)
 {
     const QString pushId = QStringLiteral("ONESIGNALID");
@@ -133,10 +141,7 @@ int runMainApp(int argc, char *argv[])
     AppWithLifecycleObserverState lifecycleObserver(services.lifecycle(), services.updates());
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
-    installNetworkAccess(engine);
-    ViewIncubation::install(engine);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
+    loadApplicationWindow(engine);
     if (engine.rootObjects().isEmpty())
         return 1;
     const int status = app.exec();

@@ -4,6 +4,7 @@
 
 class AppServices;
 class EnvFile;
+class QQmlApplicationEngine;
 
 namespace backend {
 class SupabaseClient;
@@ -13,6 +14,10 @@ class SupabaseClient;
 // A missing or empty ".env", or one without the back end's address or key,
 // ends it before any window is shown, with one line on standard error.
 int runMainApp(int argc, char *argv[]);
+
+// Loads the application's window into `engine`, set up as the application
+// runs it: the shared network access and views built in short slices.
+void loadApplicationWindow(QQmlApplicationEngine &engine);
 
 // The step of start-up between the environment file and the first
 // registration pass: push, the settings the environment gives, and the

@@ -2,6 +2,7 @@
 
 #include "process_memory.h"
 #include "process_probe.h"
+#include "quick_items.h"
 
 #include "app.h"
 #include "app_services.h"
@@ -9,8 +10,6 @@
 #include "controllers/list_controller.h"
 #include "platform/env_file.h"
 #include "platform/navigator.h"
-#include "platform/network_access.h"
-#include "platform/view_incubation.h"
 #include "platform/registry.h"
 #include "platform/route_entry.h"
 #include "startup.h"
@@ -66,16 +65,9 @@ void collectShownImages(QQuickItem *item, const QRectF &window, QList<QQuickItem
 
 QQuickItem *firstShownNamed(QQuickItem *item, const QString &name, const QRectF &window)
 {
-    if (!item->isVisible())
-        return nullptr;
-    if (item->objectName() == name && sceneRect(item).intersects(window))
-        return item;
-    const auto children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = firstShownNamed(child, name, window))
-            return found;
-    }
-    return nullptr;
+    return testsupport::firstItem(item, [&](QQuickItem *at) {
+        return at->objectName() == name && sceneRect(at).intersects(window);
+    }, true);
 }
 
 // Whether the first home row on screen shows posters: each of its pictures
@@ -191,10 +183,7 @@ int runScroll(int argc, char *argv[])
     services.registerStartupControllers();
     RudavizEZAriziAppState::defineRoutes();
     QQmlApplicationEngine engine;
-    installNetworkAccess(engine);
-    ViewIncubation::install(engine);
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
+    loadApplicationWindow(engine);
     QQuickWindow *window = firstQuickWindow();
     if (!window) {
         std::fprintf(stderr, "the window did not open\n");
@@ -203,7 +192,7 @@ int runScroll(int argc, char *argv[])
     const QString genre = qEnvironmentVariable("BENCH_GENRE");
     const int titles = qEnvironmentVariableIntValue("BENCH_TITLES");
     const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(genre));
-    const QString query = QString::fromUtf8(QUrl::toPercentEncoding(genre)).replace(QStringLiteral("%20"), QStringLiteral("+"));
+    const QString query = QString(encoded).replace(QStringLiteral("%20"), QStringLiteral("+"));
     // The row screen over the shell, once the splash has handed over.
     const auto current = [] {
         const RouteEntry *entry = Navigator::instance().current();

@@ -26,8 +26,6 @@
 #include "media/media_engine.h"
 #include "platform/key_value_store.h"
 #include "platform/navigator.h"
-#include "platform/network_access.h"
-#include "platform/view_incubation.h"
 #include "platform/registry.h"
 #include "platform/snack_bar_queue.h"
 #include "screens/players/offline_player_state.h"
@@ -35,6 +33,7 @@
 #include "routes.h"
 #include "screens/wrapper_state.h"
 #include "services/app_settings.h"
+#include "startup.h"
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -147,10 +146,7 @@ class TestOutages : public QObject
         services->registerStartupControllers();
         services->updates().initialize();
         engine = std::make_unique<QQmlApplicationEngine>();
-        installNetworkAccess(*engine);
-        ViewIncubation::install(*engine);
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->load(QUrl(QStringLiteral("qrc:/qt/qml/RudavizEzArizi/RudavizEzArizi.qml")));
+        loadApplicationWindow(*engine);
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }

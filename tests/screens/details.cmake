@@ -7,12 +7,12 @@ target_include_directories(details_records PRIVATE ${PROJECT_SOURCE_DIR}/src/scr
 
 rudaviz_add_test(details_handoff TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/details/tst_details_handoff.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp)
+  LIBS rudaviz_shell_fixture)
 target_include_directories(details_handoff PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src/screens/details)
 add_dependencies(details_handoff localbackend)
 
 rudaviz_add_test(details_screen TIMEOUT 240
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/details/tst_details_screen.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp)
+  LIBS rudaviz_shell_fixture)
 target_include_directories(details_screen PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src/screens/details)
 add_dependencies(details_screen localbackend)

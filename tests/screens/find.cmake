@@ -7,6 +7,6 @@ rudaviz_add_test(find_states
 add_dependencies(find_states localbackend)
 rudaviz_add_test(find_screens
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_find_screens.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
-  TIMEOUT 420)
+  TIMEOUT 420
+  LIBS rudaviz_shell_fixture)
 add_dependencies(find_screens localbackend)

@@ -26,9 +26,9 @@ endforeach()
 
 rudaviz_add_test(players_screens TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_player_screens.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.h
-          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.cpp)
+          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.cpp
+  LIBS rudaviz_shell_fixture)
 target_include_directories(players_screens PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../media
                                                    ${PROJECT_SOURCE_DIR}/src/screens/players)
 add_dependencies(players_screens localbackend)
@@ -47,7 +47,7 @@ target_include_directories(players_trailer_state PRIVATE ${PROJECT_SOURCE_DIR}/s
 
 rudaviz_add_test(players_trailer TIMEOUT 120
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_trailer_player.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp)
+  LIBS rudaviz_shell_fixture)
 target_include_directories(players_trailer PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${PROJECT_SOURCE_DIR}/src/screens/players)
 add_dependencies(players_trailer localbackend)
 
@@ -59,9 +59,9 @@ target_include_directories(players_pip_geometry PRIVATE ${PROJECT_SOURCE_DIR}/sr
 
 rudaviz_add_test(players_pip TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/players/tst_pip_window.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.h ${CMAKE_CURRENT_LIST_DIR}/shell_fixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.h
-          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.cpp)
+          ${CMAKE_CURRENT_LIST_DIR}/../media/media_test_support.cpp
+  LIBS rudaviz_shell_fixture)
 target_include_directories(players_pip PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/../media
                                                ${PROJECT_SOURCE_DIR}/src/screens/players)
 add_dependencies(players_pip localbackend)

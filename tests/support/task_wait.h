@@ -88,11 +88,9 @@ template <typename T> TaskOutcome<T> settleTask(QCoro::Task<T> task, int limitMs
     QDeadlineTimer deadline(qint64(limitMs) * kSlowdown);
     while (!outcome->done && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    TaskOutcome<T> result;
-    result.done = outcome->done;
-    result.error = outcome->error;
-    result.value = std::move(outcome->value);
-    return result;
+    // A task still running past the limit goes on writing into the shared
+    // outcome, not into the one returned.
+    return std::move(*outcome);
 }
 
 // The task's value. When the task throws, or has not ended within limitMs,

@@ -52,6 +52,7 @@ Rectangle {
             onDragEnded: if (contentY < originY - 80) logic.refresh()
 
             delegate: ListRowSlot {
+                // The header: the slideshow, its gap and the 56 px title line.
                 placeholderHeight: index === 0
                                    ? BrowseLayout.contentSlideshowHeight(screen.Window.width, screen.Window.height) + 68
                                    : rowOfCardsHeight

@@ -67,10 +67,9 @@ class TestPipWindow : public QObject
         return openPlayer<MoviePlayerState>(Routes::MoviePlayer, film, QStringLiteral("MoviePlayer.qml"));
     }
 
-    VideoView *videoOf(QObject *state) const
+    VideoView *playerVideo() const
     {
-        return shell->find(QStringLiteral("playerVideo")) ? qobject_cast<VideoView *>(shell->find(QStringLiteral("playerVideo")))
-                                                           : nullptr;
+        return qobject_cast<VideoView *>(shell->find(QStringLiteral("playerVideo")));
     }
 
     void backToTheShell(QObject *state)
@@ -105,7 +104,7 @@ private Q_SLOTS:
         MoviePlayerState *state = openFilm();
         QVERIFY(state);
         MediaPlayer *player = state->player();
-        VideoView *video = videoOf(state);
+        VideoView *video = playerVideo();
         QVERIFY(video);
         QCOMPARE(video->player(), player);
         QQuickItem *home = video->parentItem();
