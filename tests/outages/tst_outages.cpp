@@ -166,11 +166,11 @@ class TestOutages : public QObject
     WrapperState *shellWithin(int ms)
     {
         WrapperState *shell = nullptr;
-        testsupport::waitUntil([&] {
+        const bool ready = testsupport::waitUntil([&] {
             shell = currentPage() == QLatin1String("Wrapper.qml") ? pageObject<WrapperState>() : nullptr;
             return shell && shell->maintenanceChecked();
         }, ms);
-        return shell && shell->maintenanceChecked() ? shell : nullptr;
+        return ready ? shell : nullptr;
     }
 
     QJsonArray serviceRows(const QString &pathAndQuery)
@@ -404,11 +404,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("snackBar");
-        QTest::newRow("film player") << Routes::MoviePlayer << "MoviePlayer.qml"
-                                     << "Failed to load authentication credentials: ";
-        QTest::newRow("episode player") << Routes::EpisodePlayer << "SerieEpisodePlayer.qml"
-                                        << "Failed to load authentication credentials: ";
+        QTest::newRow("film player") << Routes::MoviePlayer << "MoviePlayer.qml";
+        QTest::newRow("episode player") << Routes::EpisodePlayer << "SerieEpisodePlayer.qml";
     }
 
     // The media server's credentials cannot be fetched (their own 10 s limit):
@@ -417,7 +414,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, route);
         QFETCH(QString, page);
-        QFETCH(QString, snackBar);
         snackBars.clear();
         watchdog.restart(QStringLiteral("in the ") + page);
         QVariant argument = film;
@@ -428,7 +424,7 @@ private Q_SLOTS:
         TRY_COMPARE_WITHIN(currentPage(), page, 3000);
         TRY_VERIFY_WITHIN(pageObject<PlayerScreenState>(), 3000);
         builtThenWaiting(QStringLiteral("in the ") + page);
-        TRY_VERIFY_WITHIN(sawSnackBarStartingWith(snackBar), 12000);
+        TRY_VERIFY_WITHIN(sawSnackBarStartingWith(QStringLiteral("Failed to load authentication credentials: ")), 12000);
         PlayerScreenState *player = pageObject<PlayerScreenState>();
         QVERIFY(player);
         QVERIFY(!player->isInitialized());
