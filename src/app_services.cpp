@@ -39,6 +39,9 @@ AppServices::AppServices()
 
 AppServices::~AppServices()
 {
+    // The routes go first, while the registry is there: a route open at exit
+    // hands back what its page took from it.
+    m_navigator.reset();
     // Controllers hold the client and the stores.
     m_registry.clear();
     m_client.reset();

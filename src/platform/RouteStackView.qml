@@ -45,11 +45,12 @@ StackView {
         }
     }
 
+    // A route opened before this view was made is shown now; one opened while
+    // it was being made (the window's own start) has been played already.
     Component.onCompleted: {
         Navigator.attachMirror()
-        const entries = Navigator.current ? [Navigator.current] : []
-        for (const entry of entries)
-            play(Navigator.Push, entry)
+        if (stack.depth === 0 && Navigator.current)
+            play(Navigator.Push, Navigator.current)
     }
 
     Connections {

@@ -99,6 +99,27 @@ private Q_SLOTS:
         QCOMPARE(Navigator::instance().current()->transition(), RouteTransition::SlideInOut);
     }
 
+    // The window's stack holds one page per route. The application opens
+    // its first route while the window is being made; a splash shown twice
+    // would decide twice, and its second answer would close what the viewer
+    // opened over the shell.
+    void theWindowShowsEachRouteOnce()
+    {
+        startApp(true);
+        QQuickItem *stack = testsupport::firstItem(window()->contentItem(), [](QQuickItem *at) {
+            return at->inherits("QQuickStackView");
+        });
+        QVERIFY(stack);
+        QCOMPARE(currentPage(), QStringLiteral("SplashScreen.qml"));
+        QCOMPARE(stack->property("depth").toInt(), 1);
+        TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
+        Navigator &nav = Navigator::instance();
+        QVERIFY(nav.pushNamed(QStringLiteral("/movie-row/Action")));
+        QTest::qWait(1000);
+        QCOMPARE(nav.names(), QStringList({ QStringLiteral("/shell"), QStringLiteral("/movie-row/Action") }));
+        QCOMPARE(stack->property("depth").toInt(), 2);
+    }
+
     void aStalledProbeGivesUpAfterTenSeconds()
     {
         startApp(false, QStringLiteral("http://127.0.0.1:%1/").arg(silentServer.serverPort()));
@@ -145,16 +166,24 @@ private Q_SLOTS:
     void closingTheShellIsSilent_data()
     {
         QTest::addColumn<bool>("snackBarsShown");
-        QTest::newRow("nothing shown") << false;
-        QTest::newRow("snack bars shown") << true;
+        QTest::addColumn<bool>("rowOpen");
+        QTest::newRow("nothing shown") << false << false;
+        QTest::newRow("snack bars shown") << true << false;
+        // Its route holds a list controller until the route goes.
+        QTest::newRow("a row screen open") << false << true;
     }
 
     void closingTheShellIsSilent()
     {
         QFETCH(bool, snackBarsShown);
+        QFETCH(bool, rowOpen);
         startApp(true);
         TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("Wrapper.qml"), 6000);
         QTest::qWait(300);
+        if (rowOpen) {
+            QVERIFY(Navigator::instance().pushNamed(QStringLiteral("/movie-row/Action")));
+            TRY_COMPARE_WITHIN(currentPage(), QStringLiteral("MovieRowScreen.qml"), 3000);
+        }
         if (snackBarsShown) {
             ShowSnackBar::showSuccessSnackBar(QStringLiteral("Saved"));
             ShowSnackBar::showTitledSnackBar(QStringLiteral("Done"), QStringLiteral("All set"));
@@ -175,18 +204,8 @@ private Q_SLOTS:
         Navigator::instance().pushNamed(QStringLiteral("/movie-details/77"));
         QTRY_COMPARE(currentPage(), QStringLiteral("MovieDetailScreen.qml"));
         // The page's state, a non-visual child of one of the page's items.
-        const std::function<MovieDetailScreenState *(QQuickItem *)> stateIn = [&](QQuickItem *item) {
-            if (auto *state = item->findChild<MovieDetailScreenState *>(QString(), Qt::FindDirectChildrenOnly))
-                return state;
-            const auto children = item->childItems();
-            for (QQuickItem *child : children) {
-                if (MovieDetailScreenState *state = stateIn(child))
-                    return state;
-            }
-            return static_cast<MovieDetailScreenState *>(nullptr);
-        };
         MovieDetailScreenState *details = nullptr;
-        QTRY_VERIFY((details = stateIn(window()->contentItem())));
+        QTRY_VERIFY((details = testsupport::objectIn<MovieDetailScreenState>(window()->contentItem())));
         QCOMPARE(details->titleId(), QStringLiteral("77"));
     }
 };
